@@ -1,0 +1,24 @@
+# Every dependency is a Debian package (scripts/install-deps).
+find_package(PkgConfig REQUIRED)
+find_package(glm REQUIRED)
+find_package(nlohmann_json REQUIRED)
+find_package(SQLite3 REQUIRED)
+# Bullet's own CONFIG file is broken on Debian 12; the CMake module works.
+find_package(Bullet REQUIRED MODULE)
+find_package(SDL2 REQUIRED CONFIG)
+find_package(SDL2_mixer REQUIRED CONFIG)
+find_package(SDL2_ttf REQUIRED CONFIG)
+find_package(OpenGL REQUIRED)
+find_package(Threads REQUIRED)
+pkg_check_modules(ESPEAK REQUIRED IMPORTED_TARGET espeak-ng)
+pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+find_package(GTest REQUIRED)
+find_package(benchmark REQUIRED)
+
+# Recast/Detour ship neither a CMake config nor a pkg-config file.
+find_path(RECAST_INCLUDE_DIR Recast.h PATH_SUFFIXES recastnavigation REQUIRED)
+set(RECAST_LIBRARIES)
+foreach(lib Recast Detour DetourCrowd DetourTileCache)
+  find_library(RECAST_${lib}_LIBRARY ${lib} REQUIRED)
+  list(APPEND RECAST_LIBRARIES ${RECAST_${lib}_LIBRARY})
+endforeach()

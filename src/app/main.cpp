@@ -1,0 +1,3 @@
+// SPDX-License-Identifier: MIT
+#include <cstdio>
+int main() { std::puts("trespass: the engine is being assembled"); return 0; }

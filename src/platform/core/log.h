@@ -1,0 +1,80 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tp {
+
+enum class LogLevel { Info, Warning, Error };
+
+struct LogLine {
+  LogLevel level;
+  std::string text;
+};
+
+/// Where log lines go. Sinks are owned by the log; add and remove them in pairs.
+class LogSink {
+ public:
+  virtual ~LogSink() = default;
+  virtual void write(const LogLine& line) = 0;
+};
+
+/// Plain lines to stderr (the windowed game).
+class StderrSink : public LogSink {
+ public:
+  void write(const LogLine& line) override;
+};
+
+/// Lines to stdout prefixed with the frame and game time (trespass sim).
+class StdoutClockSink : public LogSink {
+ public:
+  using Clock = std::function<std::pair<long long, double>()>;  // frame, game time
+  explicit StdoutClockSink(Clock clock) : clock_(std::move(clock)) {}
+  void write(const LogLine& line) override;
+
+ private:
+  Clock clock_;
+};
+
+/// Keeps every line in memory, for tests.
+class MemorySink : public LogSink {
+ public:
+  void write(const LogLine& line) override { lines.push_back(line); }
+  bool contains(std::string_view fragment) const;
+  int count(std::string_view fragment) const;
+  int errorCount() const;
+  std::vector<LogLine> lines;
+};
+
+namespace logging {
+/// Adds a sink and returns it; the log keeps it until removeSink.
+LogSink* addSink(std::unique_ptr<LogSink> sink);
+void removeSink(LogSink* sink);
+/// With no sink at all, lines go to stderr.
+void write(LogLevel level, std::string_view text);
+}  // namespace logging
+
+inline void log(std::string_view text) { logging::write(LogLevel::Info, text); }
+inline void warning(std::string_view text) { logging::write(LogLevel::Warning, text); }
+inline void error(std::string_view text) { logging::write(LogLevel::Error, text); }
+
+/// Captures the log for the lifetime of the object (tests).
+class ScopedLogCapture {
+ public:
+  ScopedLogCapture();
+  ~ScopedLogCapture();
+  ScopedLogCapture(const ScopedLogCapture&) = delete;
+  ScopedLogCapture& operator=(const ScopedLogCapture&) = delete;
+  MemorySink& sink() { return *sink_; }
+  bool contains(std::string_view f) const { return sink_->contains(f); }
+  int count(std::string_view f) const { return sink_->count(f); }
+  int errorCount() const { return sink_->errorCount(); }
+
+ private:
+  MemorySink* sink_;
+};
+
+}  // namespace tp
