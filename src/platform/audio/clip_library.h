@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+#include <filesystem>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+
+namespace tp {
+
+/// True for a clip name made of letters, digits, '_' and '-' only (never empty): such a
+/// name can be looked up as a file name and never reaches outside the audio folder.
+bool isValidClipName(std::string_view name);
+
+/// The folder clips are read from: $TP_ASSETS/audio when TP_ASSETS is set, else
+/// assets/audio under the working directory.
+std::filesystem::path defaultAudioDir();
+
+/// Finds clips by name in one folder: <name>.wav, else <name>.ogg. A refused or missing
+/// name is reported once (one log line per name) and then stays silent.
+class ClipLibrary {
+ public:
+  explicit ClipLibrary(std::filesystem::path dir) : dir_(std::move(dir)) {}
+
+  /// The clip's file, or nothing (logged the first time for this name). An empty name
+  /// means "no clip" and is silent without a log line.
+  std::optional<std::filesystem::path> find(std::string_view name);
+  /// Logs, once per name, that the clip's file could not be decoded.
+  void reportUnreadable(std::string_view name, std::string_view why);
+
+  const std::filesystem::path& dir() const { return dir_; }
+
+ private:
+  bool firstReport(std::string_view name);
+
+  std::filesystem::path dir_;
+  std::set<std::string, std::less<>> reported_;
+};
+
+}  // namespace tp
