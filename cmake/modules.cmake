@@ -1,7 +1,7 @@
 include(GoogleTest)
 
 # tp_platform_module(name [DIRS d...] [DEPS libs...] [INCLUDES dirs...])
-# Builds src/platform/<dirs>/*.cpp into the static library tp_<name> and,
+# Builds src/platform/<dirs>/*.cpp into the library tp_<name> and,
 # when tests/platform/<name>/ has sources, the test program test_platform_<name>.
 function(tp_platform_module name)
   cmake_parse_arguments(M "" "" "DIRS;DEPS;INCLUDES" ${ARGN})
@@ -16,7 +16,7 @@ function(tp_platform_module name)
   if(NOT sources)
     set(sources ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
   endif()
-  add_library(tp_${name} STATIC ${sources})
+  add_library(tp_${name} SHARED ${sources})
   target_include_directories(tp_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_include_directories(tp_${name} SYSTEM PUBLIC ${M_INCLUDES})
   target_link_libraries(tp_${name} PUBLIC ${M_DEPS})
@@ -35,12 +35,12 @@ function(tp_platform_module name)
   endif()
 endfunction()
 
-# Links static libraries whole, so that the component types they register
-# at static initialisation are never dropped by the linker.
+# Links the engine's libraries. They are shared libraries linked without
+# --as-needed, so the component types each registers at load time are there
+# even when the program names none of its symbols.
 function(tp_link_whole target)
-  foreach(lib ${ARGN})
-    target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
-  endforeach()
+  target_link_libraries(${target} PRIVATE ${ARGN})
+  target_link_options(${target} PRIVATE LINKER:--no-as-needed)
 endfunction()
 
 function(tp_all_platform_modules out)
@@ -58,7 +58,7 @@ function(tp_game_library)
   if(NOT sources)
     set(sources ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
   endif()
-  add_library(tp_game STATIC ${sources})
+  add_library(tp_game SHARED ${sources})
   tp_all_platform_modules(mods)
   target_link_libraries(tp_game PUBLIC ${mods})
 endfunction()

@@ -1,0 +1,112 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/core/ref.h"
+#include "platform/core/sequence.h"
+
+namespace tp {
+
+class GameObject;
+class Node;
+class Collider;
+class Collider2D;
+struct PointerEvent;
+struct TypeInfo;
+
+/// A component attached to a scene object. Behaviours override the callbacks.
+///
+/// Lifecycle (the engine calls these; each inside the callback guard):
+/// - awake: once, when the object is first active in the hierarchy (at scene
+///   load, after the whole scene exists), whether or not the component is
+///   enabled; followed at once by onEnable when enabled.
+/// - onEnable / onDisable: each time the component becomes active-and-enabled
+///   or stops being so. Deactivating the object also stops every sequence the
+///   component owns; disabling only the component does not.
+/// - start: once, before the component's first update (at the beginning of
+///   the next frame for components that became active during a frame).
+/// - fixedUpdate (each physics step), update, lateUpdate (each frame) while
+///   active and enabled and started.
+/// - onDestroy: once, when the component or its object is destroyed.
+/// Trigger and pointer callbacks reach behaviours of active objects even when
+/// they are disabled, as in the common engine model.
+class Component {
+ public:
+  Component();
+  virtual ~Component();
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+
+  GameObject& gameObject() const;
+  Node& node() const;
+  Node& transform() const { return node(); }
+  const std::string& name() const;
+
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool enabled);
+  bool isActiveAndEnabled() const;
+  bool isDestroyed() const { return !token_->alive; }
+
+  /// The registered type, or null for types that were never registered.
+  const TypeInfo* type() const { return type_; }
+  std::string typeName() const;
+
+  virtual void awake() {}
+  virtual void onEnable() {}
+  virtual void start() {}
+  virtual void fixedUpdate() {}
+  virtual void update() {}
+  virtual void lateUpdate() {}
+  virtual void onDisable() {}
+  virtual void onDestroy() {}
+  virtual void onTriggerEnter(Collider&) {}
+  virtual void onTriggerStay(Collider&) {}
+  virtual void onTriggerExit(Collider&) {}
+  virtual void onTriggerEnter2D(Collider2D&) {}
+  virtual void onTriggerStay2D(Collider2D&) {}
+  virtual void onTriggerExit2D(Collider2D&) {}
+  virtual void onPointerDown(const PointerEvent&) {}
+  virtual void onPointerDrag(const PointerEvent&) {}
+  virtual void onPointerUp(const PointerEvent&) {}
+
+  /// Starts a sequence owned by this component; runs it to its first wait now.
+  /// `name` lets stopSequence(name) find it; it may be empty.
+  SequenceId startSequence(std::string name, Sequence sequence);
+  SequenceId startSequence(Sequence sequence) { return startSequence({}, std::move(sequence)); }
+  /// Starts the sequence registered under `name` for this type; logs and
+  /// returns an empty id when there is none.
+  SequenceId startSequence(std::string_view name);
+  /// Stops every run of `name` on this component.
+  void stopSequence(std::string_view name);
+  void stopSequence(SequenceId id);
+  void stopAllSequences();
+  bool isSequenceRunning(std::string_view name) const;
+
+  /// Calls the registered no-argument operation `operation` after `delay`
+  /// seconds of scaled time, while this component lives.
+  void invoke(std::string_view operation, double delay);
+  /// Cancels pending delayed calls (all of them when `operation` is empty).
+  void cancelInvoke(std::string_view operation = {});
+
+  template <class T>
+  T* getComponent() const;
+
+  const std::shared_ptr<LifeToken>& lifeToken() const { return token_; }
+
+ private:
+  friend class GameObject;
+  friend class Engine;
+  friend class Lifecycle;
+  GameObject* owner_ = nullptr;
+  const TypeInfo* type_ = nullptr;
+  std::shared_ptr<LifeToken> token_;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool startQueued_ = false;
+  bool enableCalled_ = false;  // onEnable ran and onDisable has not yet
+};
+
+}  // namespace tp

@@ -1,0 +1,255 @@
+// SPDX-License-Identifier: MIT
+#include "platform/core/engine.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/core/guard.h"
+#include "platform/core/lifecycle.h"
+#include "platform/core/log.h"
+#include "platform/reflect/registry.h"
+
+namespace tp {
+namespace {
+Engine* g_current = nullptr;
+constexpr double kTimeEpsilon = 1e-6;
+constexpr int kMaxFixedStepsPerFrame = 16;
+}  // namespace
+
+Engine::Engine(EngineOptions options)
+    : random_(options.seed),
+      sequences_(clock_),
+      persistent_(std::make_unique<Scene>("DontDestroyOnLoad")),
+      active_(std::make_unique<Scene>("Untitled")),
+      previous_(g_current) {
+  g_current = this;
+  persistent_->live_ = true;
+  active_->live_ = true;
+}
+
+Engine::~Engine() {
+  unload(*active_);
+  unload(*persistent_);
+  runDeferredDestroys();
+  freeGraveyard();
+  active_.reset();
+  persistent_.reset();
+  sceneGraveyard_.clear();
+  systems_.clear();
+  g_current = previous_;
+}
+
+Engine& Engine::current() {
+  if (!g_current) throw std::logic_error("no engine is running");
+  return *g_current;
+}
+
+bool Engine::exists() { return g_current != nullptr; }
+
+EngineSystem& Engine::addSystem(std::unique_ptr<EngineSystem> system) {
+  EngineSystem& s = *system;
+  auto at = std::upper_bound(systems_.begin(), systems_.end(), s.order(),
+                             [](int order, const auto& other) { return order < other->order(); });
+  systems_.insert(at, std::move(system));
+  return s;
+}
+
+std::vector<Scene*> Engine::liveScenes() { return {persistent_.get(), active_.get()}; }
+
+void Engine::registerComponent(Component& c) {
+  components_.push_back({&c, c.lifeToken()});
+}
+
+void Engine::queueStart(Component& c) {
+  if (c.startQueued_ || c.started_) return;
+  c.startQueued_ = true;
+  pendingStarts_.emplace_back(&c);
+}
+
+template <class F>
+void Engine::forEachBehaviour(const char* callback, F&& call) {
+  for (size_t i = 0; i < components_.size(); ++i) {
+    if (!components_[i].token->alive) continue;
+    Component* c = components_[i].component;
+    if (!c->enableCalled_ || !c->started_) continue;
+    guarded({c->owner_, c, callback}, [&] { call(*c); });
+  }
+}
+
+void Engine::step(double realDelta) {
+  double real = std::clamp(realDelta, 0.0, clock_.maxDeltaTime);
+  clock_.unscaledDeltaTime = real;
+  clock_.unscaledTime += real;
+  clock_.deltaTime = real * clock_.timeScale;
+  clock_.time += clock_.deltaTime;
+  ++clock_.frameCount;
+
+  runStarts();
+  runFixedSteps();
+  for (auto& s : systems_) s->input();
+  forEachBehaviour("update", [](Component& c) { c.update(); });
+  sequences_.resumeFrame();
+  runDelayedCalls();
+  for (auto& s : systems_) s->advance(clock_.deltaTime);
+  forEachBehaviour("lateUpdate", [](Component& c) { c.lateUpdate(); });
+  for (auto& s : systems_) s->render();
+  runDeferredDestroys();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->frameEnd();
+  compactComponents();
+  freeGraveyard();
+}
+
+void Engine::runFrames(int frames, double dt) {
+  for (int i = 0; i < frames; ++i) step(dt);
+}
+
+void Engine::runSeconds(double seconds, double dt) {
+  double target = clock_.unscaledTime + seconds - kTimeEpsilon;
+  while (clock_.unscaledTime < target) step(dt);
+}
+
+void Engine::runStarts() {
+  std::vector<Ref<Component>> due;
+  due.swap(pendingStarts_);
+  for (auto& r : due) {
+    Component* c = r.get();
+    if (!c) continue;
+    c->startQueued_ = false;
+    if (c->started_ || !c->enableCalled_) continue;
+    c->started_ = true;
+    guarded({c->owner_, c, "start"}, [&] { c->start(); });
+  }
+}
+
+void Engine::runFixedSteps() {
+  fixedAccumulator_ += clock_.deltaTime;
+  int steps = 0;
+  while (clock_.timeScale > 0 && fixedAccumulator_ + kTimeEpsilon >= clock_.fixedDeltaTime) {
+    fixedAccumulator_ -= clock_.fixedDeltaTime;
+    if (++steps > kMaxFixedStepsPerFrame) {
+      fixedAccumulator_ = 0;  // drop the backlog rather than spiral
+      break;
+    }
+    clock_.inFixedStep = true;
+    clock_.fixedTime += clock_.fixedDeltaTime;
+    ++clock_.fixedStepCount;
+    forEachBehaviour("fixedUpdate", [](Component& c) { c.fixedUpdate(); });
+    for (auto& s : systems_) s->fixedStep(clock_.fixedDeltaTime);
+    clock_.inFixedStep = false;
+    sequences_.resumeFixedStep();
+  }
+}
+
+void Engine::invokeLater(Component& c, std::string operation, double delay) {
+  delayed_.push_back({Ref<Component>(&c), std::move(operation), clock_.time + std::max(0.0, delay)});
+}
+
+void Engine::cancelInvoke(const Component& c, std::string_view operation) {
+  std::erase_if(delayed_, [&](const DelayedCall& d) {
+    return d.target.get() == &c && (operation.empty() || d.operation == operation);
+  });
+}
+
+void Engine::runDelayedCalls() {
+  std::vector<DelayedCall> due;
+  for (auto it = delayed_.begin(); it != delayed_.end();) {
+    if (!it->target) {
+      it = delayed_.erase(it);
+    } else if (clock_.time >= it->dueTime - kTimeEpsilon) {
+      due.push_back(std::move(*it));
+      it = delayed_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto& d : due) {
+    Component* c = d.target.get();
+    if (!c) continue;
+    guarded({c->owner_, c, "invoke " + d.operation}, [&] { Registry::invoke(*c, d.operation, Value{}); });
+  }
+}
+
+void Engine::destroyLater(GameObject& o, double delay) {
+  destroys_.push_back({Ref<GameObject>(&o), {}, clock_.time + std::max(0.0, delay)});
+}
+
+void Engine::destroyLater(Component& c) { destroys_.push_back({{}, Ref<Component>(&c), clock_.time}); }
+
+void Engine::runDeferredDestroys() {
+  std::vector<PendingDestroy> due;
+  for (auto it = destroys_.begin(); it != destroys_.end();) {
+    if (clock_.time >= it->dueTime - kTimeEpsilon || it->dueTime <= 0) {
+      due.push_back(std::move(*it));
+      it = destroys_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto& d : due) {
+    if (auto* o = d.object.get()) destroyNow(*o);
+    if (auto* c = d.component.get()) destroyNow(*c);
+  }
+}
+
+void Engine::destroyNow(GameObject& o) {
+  componentsDirty_ = true;
+  if (o.isDestroyed()) return;
+  Lifecycle::destroy(o);
+  Scene& scene = *o.scene_;
+  if (Node* p = o.node_.parent())
+    std::erase(p->children_, &o.node_);
+  else
+    std::erase(scene.roots_, &o.node_);
+  o.node_.parent_ = nullptr;
+  std::vector<GameObject*> subtree{&o};
+  for (size_t i = 0; i < subtree.size(); ++i)
+    for (Node* c : subtree[i]->node_.children()) subtree.push_back(&c->gameObject());
+  for (GameObject* g : subtree)
+    if (auto owned = scene.take(*g)) graveyard_.push_back(std::move(owned));
+  componentsDirty_ = true;
+}
+
+void Engine::destroyNow(Component& c) {
+  if (c.isDestroyed()) return;
+  Lifecycle::destroy(c);
+  auto& list = c.owner_->components_;
+  auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &c; });
+  if (it != list.end()) {
+    componentGraveyard_.push_back(std::move(*it));
+    list.erase(it);
+  }
+  componentsDirty_ = true;
+}
+
+void Engine::unload(Scene& scene) {
+  for (auto& s : systems_) s->sceneUnloading(scene);
+  std::vector<Node*> roots = scene.roots_;
+  for (Node* r : roots) Lifecycle::destroy(r->gameObject());
+  componentsDirty_ = true;
+}
+
+void Engine::replaceActiveScene(std::unique_ptr<Scene> scene) {
+  unload(*active_);
+  active_->live_ = false;
+  sceneGraveyard_.push_back(std::move(active_));
+  active_ = std::move(scene);
+  active_->live_ = true;
+  std::vector<Node*> roots = active_->roots_;
+  for (Node* r : roots) Lifecycle::activate(r->gameObject());
+  for (auto& s : systems_) s->sceneStarted(*active_);
+}
+
+void Engine::compactComponents() {
+  std::erase_if(components_, [](const Entry& e) { return !e.token->alive; });
+  componentsDirty_ = false;
+}
+
+void Engine::freeGraveyard() {
+  compactComponents();
+  std::erase_if(pendingStarts_, [](const Ref<Component>& r) { return !r; });
+  componentGraveyard_.clear();
+  graveyard_.clear();
+  sceneGraveyard_.clear();
+}
+
+}  // namespace tp

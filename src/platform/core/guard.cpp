@@ -1,0 +1,20 @@
+// SPDX-License-Identifier: MIT
+#include "platform/core/guard.h"
+
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+
+namespace tp {
+
+std::string describe(const CallSite& site) {
+  std::string out = site.object ? site.object->name() : std::string("?");
+  if (site.component) out += "/" + site.component->typeName();
+  if (!site.callback.empty()) out += "." + std::string(site.callback);
+  return out;
+}
+
+void reportCallbackError(const CallSite& site, std::string_view what) {
+  error(describe(site) + ": " + std::string(what));
+}
+
+}  // namespace tp

@@ -1,0 +1,147 @@
+// SPDX-License-Identifier: MIT
+#include "platform/core/node.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtx/euler_angles.hpp>
+
+#include "platform/core/game_object.h"
+
+namespace tp {
+
+glm::quat eulerDegrees(glm::vec3 d) {
+  glm::vec3 r = glm::radians(d);
+  return glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
+         glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+}
+
+glm::vec3 toEulerDegrees(const glm::quat& q) {
+  float y = 0, x = 0, z = 0;
+  glm::extractEulerAngleYXZ(glm::mat4_cast(q), y, x, z);
+  glm::vec3 d = glm::degrees(glm::vec3(x, y, z));
+  for (int i = 0; i < 3; ++i)
+    if (d[i] < 0) d[i] += 360.0f;
+  return d;
+}
+
+const std::shared_ptr<LifeToken>& Node::lifeToken() const { return owner_->lifeToken(); }
+
+glm::vec3 Node::position() const {
+  return parent_ ? parent_->transformPoint(position_) : position_;
+}
+
+void Node::setPosition(glm::vec3 world) {
+  position_ = parent_ ? parent_->inverseTransformPoint(world) : world;
+}
+
+glm::quat Node::rotation() const {
+  return parent_ ? parent_->rotation() * rotation_ : rotation_;
+}
+
+void Node::setRotation(glm::quat world) {
+  rotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * world : world);
+}
+
+void Node::setPositionAndRotation(glm::vec3 position, glm::quat rotation) {
+  setPosition(position);
+  setRotation(rotation);
+}
+
+glm::vec3 Node::lossyScale() const { return parent_ ? parent_->lossyScale() * scale_ : scale_; }
+
+glm::mat4 Node::localMatrix() const {
+  return glm::translate(glm::mat4(1), position_) * glm::mat4_cast(rotation_) * glm::scale(glm::mat4(1), scale_);
+}
+
+glm::mat4 Node::localToWorld() const {
+  return parent_ ? parent_->localToWorld() * localMatrix() : localMatrix();
+}
+
+glm::mat4 Node::worldToLocal() const { return glm::inverse(localToWorld()); }
+
+glm::vec3 Node::transformPoint(glm::vec3 p) const { return glm::vec3(localToWorld() * glm::vec4(p, 1)); }
+
+glm::vec3 Node::inverseTransformPoint(glm::vec3 p) const {
+  return glm::vec3(worldToLocal() * glm::vec4(p, 1));
+}
+
+glm::vec3 Node::transformDirection(glm::vec3 d) const { return rotation() * d; }
+
+glm::vec3 Node::forward() const { return rotation() * glm::vec3(0, 0, 1); }
+glm::vec3 Node::right() const { return rotation() * glm::vec3(1, 0, 0); }
+glm::vec3 Node::up() const { return rotation() * glm::vec3(0, 1, 0); }
+
+void Node::lookAt(glm::vec3 target, glm::vec3 worldUp) {
+  glm::vec3 dir = target - position();
+  if (glm::length(dir) < 1e-6f) return;
+  dir = glm::normalize(dir);
+  if (std::abs(glm::dot(dir, glm::normalize(worldUp))) > 0.9999f) worldUp = glm::vec3(0, 0, 1);
+  setRotation(glm::quatLookAtLH(dir, worldUp));
+}
+
+void Node::rotate(glm::vec3 degrees, bool worldSpace) {
+  glm::quat delta = eulerDegrees(degrees);
+  if (worldSpace)
+    setRotation(delta * rotation());
+  else
+    rotation_ = glm::normalize(rotation_ * delta);
+}
+
+void Node::translate(glm::vec3 delta, bool worldSpace) {
+  setPosition(position() + (worldSpace ? delta : rotation() * delta));
+}
+
+void Node::setParent(Node* parent, bool worldPositionStays) {
+  owner_->reparent(parent ? &parent->gameObject() : nullptr, worldPositionStays);
+}
+
+Node& Node::child(int index) const {
+  if (index < 0 || index >= childCount())
+    throw std::out_of_range("child " + std::to_string(index) + " of '" + path() + "' does not exist (it has " +
+                            std::to_string(childCount()) + ")");
+  return *children_[static_cast<size_t>(index)];
+}
+
+Node* Node::find(std::string_view path) const {
+  const Node* at = this;
+  while (!path.empty() && at) {
+    size_t slash = path.find('/');
+    std::string_view name = path.substr(0, slash);
+    const Node* next = nullptr;
+    for (Node* c : at->children_)
+      if (c->gameObject().name() == name) { next = c; break; }
+    at = next;
+    path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+  }
+  return const_cast<Node*>(at);
+}
+
+int Node::siblingIndex() const {
+  const auto& list = parent_ ? parent_->children_ : owner_->siblingsList();
+  auto it = std::find(list.begin(), list.end(), this);
+  return it == list.end() ? 0 : static_cast<int>(it - list.begin());
+}
+
+void Node::setSiblingIndex(int index) {
+  auto& list = parent_ ? parent_->children_ : owner_->siblingsList();
+  auto it = std::find(list.begin(), list.end(), this);
+  if (it == list.end()) return;
+  list.erase(it);
+  index = std::clamp(index, 0, static_cast<int>(list.size()));
+  list.insert(list.begin() + index, const_cast<Node*>(this));
+}
+
+bool Node::isChildOf(const Node& ancestor) const {
+  for (const Node* p = this; p; p = p->parent_)
+    if (p == &ancestor) return true;
+  return false;
+}
+
+std::string Node::path() const {
+  return parent_ ? parent_->path() + "/" + owner_->name() : owner_->name();
+}
+
+}  // namespace tp

@@ -1,0 +1,94 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/core/ref.h"
+
+namespace tp {
+
+class GameObject;
+
+/// Euler angles in degrees, applied as roll (Z), then pitch (X), then yaw (Y).
+glm::quat eulerDegrees(glm::vec3 degrees);
+glm::vec3 toEulerDegrees(const glm::quat& q);
+
+/// The transform of a scene object: local pose, parent and ordered children.
+/// Axes: +X right, +Y up, +Z forward (left-handed, as the camera expects).
+/// World values are computed from the parent chain on every call.
+class Node {
+ public:
+  explicit Node(GameObject& owner) : owner_(&owner) {}
+  Node(const Node&) = delete;
+  Node& operator=(const Node&) = delete;
+
+  GameObject& gameObject() const { return *owner_; }
+  const std::shared_ptr<LifeToken>& lifeToken() const;
+
+  glm::vec3 localPosition() const { return position_; }
+  void setLocalPosition(glm::vec3 p) { position_ = p; }
+  glm::quat localRotation() const { return rotation_; }
+  void setLocalRotation(glm::quat q) { rotation_ = glm::normalize(q); }
+  glm::vec3 localScale() const { return scale_; }
+  void setLocalScale(glm::vec3 s) { scale_ = s; }
+  glm::vec3 localEulerAngles() const { return toEulerDegrees(rotation_); }
+  void setLocalEulerAngles(glm::vec3 degrees) { rotation_ = eulerDegrees(degrees); }
+
+  glm::vec3 position() const;
+  void setPosition(glm::vec3 world);
+  glm::quat rotation() const;
+  void setRotation(glm::quat world);
+  glm::vec3 eulerAngles() const { return toEulerDegrees(rotation()); }
+  void setEulerAngles(glm::vec3 degrees) { setRotation(eulerDegrees(degrees)); }
+  void setPositionAndRotation(glm::vec3 position, glm::quat rotation);
+  glm::vec3 lossyScale() const;
+
+  glm::mat4 localMatrix() const;
+  glm::mat4 localToWorld() const;
+  glm::mat4 worldToLocal() const;
+  glm::vec3 transformPoint(glm::vec3 local) const;
+  glm::vec3 inverseTransformPoint(glm::vec3 world) const;
+  glm::vec3 transformDirection(glm::vec3 local) const;
+
+  glm::vec3 forward() const;
+  glm::vec3 right() const;
+  glm::vec3 up() const;
+  /// Turns the node so that forward points at `target`.
+  void lookAt(glm::vec3 target, glm::vec3 worldUp = {0, 1, 0});
+  /// Rotates by Euler degrees about the node's own axes (or the world's).
+  void rotate(glm::vec3 eulerDegrees, bool worldSpace = false);
+  void translate(glm::vec3 delta, bool worldSpace = false);
+
+  Node* parent() const { return parent_; }
+  /// Reparents; keeps the world pose unless worldPositionStays is false.
+  /// A null parent makes the object a root of its scene.
+  void setParent(Node* parent, bool worldPositionStays = true);
+  int childCount() const { return static_cast<int>(children_.size()); }
+  /// Child `index`; throws std::out_of_range naming the node when out of range.
+  Node& child(int index) const;
+  const std::vector<Node*>& children() const { return children_; }
+  /// Finds a descendant by a '/'-separated path of names.
+  Node* find(std::string_view path) const;
+  int siblingIndex() const;
+  void setSiblingIndex(int index);
+  bool isChildOf(const Node& ancestor) const;
+  /// "Root/Child/Grandchild".
+  std::string path() const;
+
+ private:
+  friend class GameObject;
+  friend class Scene;
+  friend class Engine;
+  GameObject* owner_;
+  Node* parent_ = nullptr;
+  std::vector<Node*> children_;
+  glm::vec3 position_{0.0f};
+  glm::quat rotation_{1, 0, 0, 0};
+  glm::vec3 scale_{1.0f};
+};
+
+}  // namespace tp

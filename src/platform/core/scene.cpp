@@ -1,0 +1,78 @@
+// SPDX-License-Identifier: MIT
+#include "platform/core/scene.h"
+
+#include <algorithm>
+
+namespace tp {
+
+Scene::~Scene() {
+  for (auto& o : objects_) o->token_->alive = false;
+}
+
+GameObject& Scene::createObject(std::string name, Node* parent) {
+  objects_.push_back(std::make_unique<GameObject>(std::move(name), *this));
+  GameObject& o = *objects_.back();
+  if (parent && &parent->gameObject().scene() == this) {
+    o.node_.parent_ = parent;
+    parent->children_.push_back(&o.node_);
+  } else {
+    roots_.push_back(&o.node_);
+    if (parent) o.reparent(&parent->gameObject(), false);
+  }
+  Node* p = o.node_.parent();
+  o.activeInHierarchy_ = o.scene_->live_ && o.activeSelf_ && (!p || p->gameObject().activeInHierarchy_);
+  return o;
+}
+
+std::vector<GameObject*> Scene::allObjects() const {
+  std::vector<GameObject*> out;
+  out.reserve(objects_.size());
+  std::vector<Node*> stack(roots_.rbegin(), roots_.rend());
+  while (!stack.empty()) {
+    Node* n = stack.back();
+    stack.pop_back();
+    out.push_back(&n->gameObject());
+    const auto& ch = n->children();
+    for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(*it);
+  }
+  return out;
+}
+
+GameObject* Scene::findByPath(std::string_view path) const {
+  if (!path.empty() && path.front() == '/') path.remove_prefix(1);
+  size_t slash = path.find('/');
+  std::string_view rootName = path.substr(0, slash);
+  for (Node* r : roots_) {
+    if (r->gameObject().name() != rootName) continue;
+    if (slash == std::string_view::npos) return &r->gameObject();
+    if (Node* n = r->find(path.substr(slash + 1))) return &n->gameObject();
+  }
+  return nullptr;
+}
+
+void Scene::moveRootTo(GameObject& root, Scene& target) {
+  if (&target == this || root.node_.parent()) return;
+  std::erase(roots_, &root.node_);
+  std::vector<GameObject*> subtree{&root};
+  for (size_t i = 0; i < subtree.size(); ++i)
+    for (Node* c : subtree[i]->node_.children()) subtree.push_back(&c->gameObject());
+  for (GameObject* o : subtree) {
+    target.adopt(take(*o));
+    o->scene_ = &target;
+  }
+  target.roots_.push_back(&root.node_);
+}
+
+std::unique_ptr<GameObject> Scene::take(GameObject& object) {
+  auto it = std::find_if(objects_.begin(), objects_.end(), [&](auto& p) { return p.get() == &object; });
+  if (it == objects_.end()) return nullptr;
+  std::unique_ptr<GameObject> out = std::move(*it);
+  objects_.erase(it);
+  return out;
+}
+
+void Scene::adopt(std::unique_ptr<GameObject> object) {
+  if (object) objects_.push_back(std::move(object));
+}
+
+}  // namespace tp

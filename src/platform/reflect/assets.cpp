@@ -1,0 +1,78 @@
+// SPDX-License-Identifier: MIT
+#include "platform/reflect/assets.h"
+
+#include <cstdlib>
+#include <fstream>
+
+#include "platform/core/log.h"
+#include "platform/reflect/load_context.h"
+
+#ifndef TP_SOURCE_ASSETS
+#define TP_SOURCE_ASSETS "assets"
+#endif
+
+namespace tp::assets {
+namespace fs = std::filesystem;
+namespace {
+
+fs::path& overrideRoot() {
+  static fs::path p;
+  return p;
+}
+
+fs::path executableDir() {
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  return ec ? fs::path() : exe.parent_path();
+}
+
+}  // namespace
+
+fs::path root() {
+  if (!overrideRoot().empty()) return overrideRoot();
+  if (const char* env = std::getenv("TP_ASSETS"); env && *env) return env;
+  fs::path installed = executableDir() / ".." / "share" / "trespass" / "assets";
+  std::error_code ec;
+  if (fs::is_directory(installed, ec)) return installed;
+  return TP_SOURCE_ASSETS;
+}
+
+void setRoot(fs::path r) { overrideRoot() = std::move(r); }
+
+bool isValidName(std::string_view name) {
+  if (name.empty() || name.size() > 64) return false;
+  for (char c : name) {
+    bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+    if (!ok) return false;
+  }
+  return true;
+}
+
+std::optional<fs::path> find(std::string_view kind, std::string_view name, std::string_view extension) {
+  if (!isValidName(name)) {
+    error("asset name '" + std::string(name) + "' is refused: use letters, digits, '_' or '-'");
+    return std::nullopt;
+  }
+  fs::path p = root() / std::string(kind) / (std::string(name) + std::string(extension));
+  std::error_code ec;
+  if (!fs::is_regular_file(p, ec)) {
+    error(std::string(kind) + " '" + std::string(name) + "' not found (" + p.string() + ")");
+    return std::nullopt;
+  }
+  return p;
+}
+
+nlohmann::json readJson(std::string_view kind, std::string_view name) {
+  std::string label = std::string(kind) + "/" + std::string(name) + ".json";
+  if (!isValidName(name)) throw LoadError(label + ": the name is refused: use letters, digits, '_' or '-'");
+  fs::path p = root() / std::string(kind) / (std::string(name) + ".json");
+  std::ifstream in(p);
+  if (!in) throw LoadError(label + ": cannot open " + p.string());
+  try {
+    return nlohmann::json::parse(in);
+  } catch (const nlohmann::json::parse_error& e) {
+    throw LoadError(label + ": not valid JSON: " + e.what());
+  }
+}
+
+}  // namespace tp::assets

@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace tp::assets {
+
+/// The assets folder: $TP_ASSETS, else the one beside the executable's
+/// share folder, else the source tree's.
+std::filesystem::path root();
+void setRoot(std::filesystem::path root);
+
+/// Asset and scene names: letters, digits, '_' and '-' only, 1 to 64 of them.
+/// A name is never used as a path.
+bool isValidName(std::string_view name);
+
+/// assets/<kind>/<name><extension> when the name is valid and the file
+/// exists; otherwise nothing (and one log line saying why).
+std::optional<std::filesystem::path> find(std::string_view kind, std::string_view name, std::string_view extension);
+
+/// Parses assets/<kind>/<name>.json; throws LoadError naming the file.
+nlohmann::json readJson(std::string_view kind, std::string_view name);
+
+}  // namespace tp::assets

@@ -1,0 +1,149 @@
+// SPDX-License-Identifier: MIT
+#include "platform/reflect/event_list.h"
+
+#include <stdexcept>
+
+#include "platform/core/guard.h"
+#include "platform/reflect/registry.h"
+
+namespace tp {
+
+void EventList::invoke(const Value& dynamicArg) {
+  std::vector<Call> calls = calls_;
+  auto listeners = listeners_;
+  for (auto& call : calls) {
+    GameObject* target = call.target.get();
+    CallSite site{target, nullptr, call.label};
+    guarded(site, [&] {
+      if (!target) throw MissingReference("the call's target object is missing");
+      call.fn(dynamicArg);
+    });
+  }
+  for (auto& [id, listener] : listeners) guarded({nullptr, nullptr, "event listener"}, [&] { listener(); });
+}
+
+EventList::ListenerId EventList::addListener(std::function<void()> listener) {
+  listeners_.emplace_back(nextId_, std::move(listener));
+  return nextId_++;
+}
+
+void EventList::removeListener(ListenerId id) {
+  std::erase_if(listeners_, [&](auto& l) { return l.first == id; });
+}
+
+void EventList::addCall(Component& target, std::string_view operation, Value arg) {
+  Ref<Component> component(&target);
+  std::string op(operation);
+  Call call;
+  call.spec = Json{{"op", op}};
+  call.target = Ref<GameObject>(&target.gameObject());
+  call.label = target.typeName() + "." + op;
+  call.fn = [component, op, arg](const Value&) { Registry::invoke(*component, op, arg); };
+  calls_.push_back(std::move(call));
+}
+
+void invokeObjectOperation(GameObject& object, std::string_view operation, const Value& arg) {
+  if (operation == "SetActive" && std::holds_alternative<bool>(arg)) return object.setActive(std::get<bool>(arg));
+  if (operation == "Destroy" && std::holds_alternative<std::monostate>(arg)) return GameObject::destroy(object);
+  throw std::invalid_argument("objects have no operation '" + std::string(operation) + "' taking " +
+                              argKindName(valueKind(arg)));
+}
+
+namespace {
+
+/// The argument of a call as a Value, guided by the candidate overloads.
+Value parseArg(const Json& spec, const std::vector<ArgKind>& kinds, LoadContext& cx, const LoadLocation& at) {
+  if (!spec.contains("arg") || spec["arg"].is_null()) return {};
+  const Json& a = spec["arg"];
+  std::string forced = spec.value("argType", "");
+  auto wants = [&](ArgKind k) {
+    if (!forced.empty()) return forced == argKindName(k);
+    for (ArgKind have : kinds)
+      if (have == k) return true;
+    return false;
+  };
+  if (a.is_boolean()) return a.get<bool>();
+  if (a.is_number_integer() && !wants(ArgKind::Float)) return a.get<int>();
+  if (a.is_number_integer() && wants(ArgKind::Int)) return a.get<int>();
+  if (a.is_number()) return a.get<float>();
+  if (a.is_string()) return a.get<std::string>();
+  if (a.is_array() && a.size() == 3) {
+    glm::vec3 v;
+    Codec<glm::vec3>::read(a, v, cx);
+    return v;
+  }
+  if (a.is_object()) {
+    GameObject* o = cx.resolveObject(a, at);
+    if (o && a.contains("component") && a["component"].is_string()) {
+      Component* c = o->findComponent(a["component"].get<std::string>());
+      if (!c) LoadContext::failAt(at, "object '" + o->name() + "' has no " + a["component"].get<std::string>());
+      return Ref<Component>(c);
+    }
+    return Ref<GameObject>(o);
+  }
+  LoadContext::failAt(at, "unsupported argument " + a.dump());
+}
+
+EventList::Call resolveCall(const Json& spec, LoadContext& cx, const LoadLocation& at) {
+  if (!spec.is_object() || !spec.contains("op") || !spec["op"].is_string())
+    LoadContext::failAt(at, "a call needs \"target\" and \"op\": " + spec.dump());
+  GameObject* target = cx.resolveObject(spec.value("target", Json()), at);
+  if (!target) LoadContext::failAt(at, "a call needs a target: " + spec.dump());
+  std::string op = spec["op"].get<std::string>();
+  bool dynamic = spec.value("dynamic", false);
+  EventList::Call call;
+  call.spec = spec;
+  call.target = Ref<GameObject>(target);
+  if (!spec.contains("component")) {
+    Value arg = parseArg(spec, {ArgKind::Bool}, cx, at);
+    call.argTarget = Ref<GameObject>(objectOf(arg));
+    call.label = target->name() + "." + op;
+    Ref<GameObject> obj(target);
+    call.fn = [obj, op, arg, dynamic](const Value& d) { invokeObjectOperation(*obj, op, dynamic ? d : arg); };
+    if (op != "SetActive" && op != "Destroy") LoadContext::failAt(at, "objects have no operation '" + op + "'");
+    return call;
+  }
+  std::string typeName = spec["component"].get<std::string>();
+  Component* component = target->findComponent(typeName);
+  if (!component) LoadContext::failAt(at, "object '" + target->name() + "' has no component " + typeName);
+  auto candidates = component->type()->findOperations(op);
+  if (candidates.empty()) LoadContext::failAt(at, typeName + " has no operation '" + op + "'");
+  std::vector<ArgKind> kinds;
+  for (auto* c : candidates) kinds.push_back(c->kind);
+  Value arg = parseArg(spec, kinds, cx, at);
+  call.argTarget = Ref<GameObject>(objectOf(arg));
+  if (!dynamic && !component->type()->findOperation(op, arg))
+    LoadContext::failAt(at, typeName + "." + op + " takes no " + argKindName(valueKind(arg)) + " argument");
+  call.label = typeName + "." + op;
+  Ref<Component> ref(component);
+  call.fn = [ref, op, arg, dynamic](const Value& d) { Registry::invoke(*ref, op, dynamic ? d : arg); };
+  return call;
+}
+
+}  // namespace
+
+void Codec<EventList>::read(const Json& j, EventList& list, LoadContext& cx) {
+  if (j.is_null()) return;
+  if (!j.is_array()) cx.fail("an event list is an array of calls, got " + j.dump());
+  list = EventList();
+  for (const Json& spec : j)
+    cx.defer([&list, spec, &cx](const LoadLocation& at) { list.addCall(resolveCall(spec, cx, at)); });
+}
+
+Json Codec<EventList>::write(const EventList& list, SaveContext& sx) {
+  Json out = Json::array();
+  for (auto& call : list.calls()) {
+    if (!call.spec.contains("target")) continue;  // calls added in code are not scene data
+    Json spec = call.spec;
+    spec["target"] = sx.refJson(call.target.get());
+    if (spec.contains("arg") && spec["arg"].is_object()) {
+      Json arg = sx.refJson(call.argTarget.get());
+      if (arg.is_object() && spec["arg"].contains("component")) arg["component"] = spec["arg"]["component"];
+      spec["arg"] = arg;
+    }
+    out.push_back(spec);
+  }
+  return out;
+}
+
+}  // namespace tp

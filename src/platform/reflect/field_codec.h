@@ -1,0 +1,157 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/core/game_object.h"
+#include "platform/reflect/enum_info.h"
+#include "platform/reflect/load_context.h"
+
+namespace tp {
+
+/// How a field type reads from and writes to scene JSON. Specialise Codec<T>
+/// for a new field type: static void read(const Json&, T&, LoadContext&) and
+/// static Json write(const T&, SaveContext&).
+template <class T, class = void>
+struct Codec;
+
+template <>
+struct Codec<bool> {
+  static void read(const Json& j, bool& v, LoadContext& cx) {
+    if (!j.is_boolean()) cx.fail("expected true or false, got " + j.dump());
+    v = j.get<bool>();
+  }
+  static Json write(const bool& v, SaveContext&) { return v; }
+};
+
+template <class T>
+struct Codec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {
+  static void read(const Json& j, T& v, LoadContext& cx) {
+    if (!j.is_number()) cx.fail("expected a number, got " + j.dump());
+    if constexpr (std::is_integral_v<T>) {
+      if (!j.is_number_integer()) cx.fail("expected a whole number, got " + j.dump());
+    }
+    v = j.get<T>();
+  }
+  static Json write(const T& v, SaveContext&) { return v; }
+};
+
+template <>
+struct Codec<std::string> {
+  static void read(const Json& j, std::string& v, LoadContext& cx) {
+    if (!j.is_string()) cx.fail("expected a string, got " + j.dump());
+    v = j.get<std::string>();
+  }
+  static Json write(const std::string& v, SaveContext&) { return v; }
+};
+
+template <glm::length_t N>
+struct Codec<glm::vec<N, float, glm::defaultp>> {
+  using V = glm::vec<N, float, glm::defaultp>;
+  static void read(const Json& j, V& v, LoadContext& cx) {
+    if (!j.is_array() || j.size() != N) cx.fail("expected an array of " + std::to_string(N) + " numbers, got " + j.dump());
+    for (glm::length_t i = 0; i < N; ++i) {
+      if (!j[i].is_number()) cx.fail("expected numbers, got " + j.dump());
+      v[i] = j[i].get<float>();
+    }
+  }
+  static Json write(const V& v, SaveContext&) {
+    Json out = Json::array();
+    for (glm::length_t i = 0; i < N; ++i) out.push_back(v[i]);
+    return out;
+  }
+};
+
+/// Rotations: three numbers are Euler degrees, four a quaternion (x, y, z, w).
+template <>
+struct Codec<glm::quat> {
+  static void read(const Json& j, glm::quat& q, LoadContext& cx);
+  static Json write(const glm::quat& q, SaveContext&) { return Json::array({q.x, q.y, q.z, q.w}); }
+};
+
+template <class E>
+struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
+  static void read(const Json& j, E& v, LoadContext& cx) {
+    const EnumInfo* info = findEnumInfo(typeid(E));
+    if (j.is_number_integer()) {
+      v = static_cast<E>(j.get<int>());
+    } else if (j.is_string() && info) {
+      auto value = info->valueOf(j.get<std::string>());
+      if (!value) cx.fail("'" + j.get<std::string>() + "' is not a member of " + info->name);
+      v = static_cast<E>(*value);
+    } else {
+      cx.fail("expected an enumeration member, got " + j.dump());
+    }
+  }
+  static Json write(const E& v, SaveContext&) { return static_cast<int>(v); }
+};
+
+/// Object references: see LoadContext::resolveObject for the forms.
+template <>
+struct Codec<Ref<GameObject>> {
+  static void read(const Json& j, Ref<GameObject>& v, LoadContext& cx) {
+    cx.defer([&v, j, &cx](const LoadLocation& at) { v = Ref<GameObject>(cx.resolveObject(j, at)); });
+  }
+  static Json write(const Ref<GameObject>& v, SaveContext& sx) { return sx.refJson(v.get()); }
+};
+
+template <>
+struct Codec<Ref<Node>> {
+  static void read(const Json& j, Ref<Node>& v, LoadContext& cx) {
+    cx.defer([&v, j, &cx](const LoadLocation& at) {
+      GameObject* o = cx.resolveObject(j, at);
+      v = o ? Ref<Node>(&o->node()) : Ref<Node>();
+    });
+  }
+  static Json write(const Ref<Node>& v, SaveContext& sx) { return sx.refJson(v ? &v->gameObject() : nullptr); }
+};
+
+/// The component of type T (or a subclass) on the referenced object; the
+/// spec may narrow it with "component": "TypeName".
+Component* findComponentOf(GameObject& o, const Json& spec, const std::function<Component*(GameObject&)>& byType);
+
+template <class T>
+struct Codec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
+  static void read(const Json& j, Ref<T>& v, LoadContext& cx) {
+    cx.defer([&v, j, &cx](const LoadLocation& at) {
+      GameObject* o = cx.resolveObject(j, at);
+      if (!o) { v.reset(); return; }
+      Component* c = findComponentOf(*o, j, [](GameObject& g) -> Component* { return g.getComponent<T>(); });
+      T* t = dynamic_cast<T*>(c);
+      if (!t) LoadContext::failAt(at, "object '" + o->name() + "' has no " + demangledTypeName(typeid(T).name()));
+      v = Ref<T>(t);
+    });
+  }
+  static Json write(const Ref<T>& v, SaveContext& sx) {
+    if (!v) return nullptr;
+    Json out = sx.refJson(&v->gameObject());
+    if (out.is_object()) out["component"] = v->typeName();
+    return out;
+  }
+};
+
+template <class T>
+struct Codec<std::vector<T>> {
+  static void read(const Json& j, std::vector<T>& v, LoadContext& cx) {
+    if (!j.is_array()) cx.fail("expected an array, got " + j.dump());
+    v.clear();
+    v.resize(j.size());  // element addresses stay put for deferred references
+    for (size_t i = 0; i < j.size(); ++i) {
+      std::string field = cx.where.field;
+      cx.where.field = field + "[" + std::to_string(i) + "]";
+      Codec<T>::read(j[i], v[i], cx);
+      cx.where.field = field;
+    }
+  }
+  static Json write(const std::vector<T>& v, SaveContext& sx) {
+    Json out = Json::array();
+    for (const auto& x : v) out.push_back(Codec<T>::write(x, sx));
+    return out;
+  }
+};
+
+}  // namespace tp

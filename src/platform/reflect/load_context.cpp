@@ -1,0 +1,96 @@
+// SPDX-License-Identifier: MIT
+#include "platform/reflect/load_context.h"
+
+#include "platform/core/scene.h"
+#include "platform/reflect/field_codec.h"
+#include "platform/reflect/registry.h"
+
+namespace tp {
+
+std::string LoadLocation::describe() const {
+  std::string out = file;
+  if (!object.empty()) out += ": object '" + object + "'";
+  if (!component.empty()) out += ", component " + component;
+  if (!field.empty()) out += ", field '" + field + "'";
+  return out;
+}
+
+void LoadContext::fail(const std::string& message) const { failAt(where, message); }
+
+void LoadContext::failAt(const LoadLocation& at, const std::string& message) {
+  throw LoadError(at.describe() + ": " + message);
+}
+
+void LoadContext::defer(std::function<void(const LoadLocation&)> fixup) {
+  fixups_.emplace_back(where, std::move(fixup));
+}
+
+void LoadContext::runFixups() {
+  // Fix-ups may add fix-ups (event lists resolving their arguments).
+  for (size_t i = 0; i < fixups_.size(); ++i) {
+    auto [at, fn] = fixups_[i];
+    fn(at);
+  }
+  fixups_.clear();
+}
+
+GameObject* LoadContext::resolveObject(const Json& spec, const LoadLocation& at) const {
+  if (spec.is_null()) return nullptr;
+  std::string id, path;
+  if (spec.is_string()) {
+    std::string s = spec.get<std::string>();
+    (s.starts_with("/") ? path : id) = s;
+  } else if (spec.is_object() && spec.contains("ext") && spec["ext"].is_number_integer()) {
+    size_t i = spec["ext"].get<size_t>();
+    if (i >= externals.size()) failAt(at, "bad external reference " + spec.dump());
+    GameObject* o = externals[i].get();
+    return o;
+  } else if (spec.is_object() && spec.contains("id") && spec["id"].is_string()) {
+    id = spec["id"].get<std::string>();
+  } else if (spec.is_object() && spec.contains("path") && spec["path"].is_string()) {
+    path = spec["path"].get<std::string>();
+  } else {
+    failAt(at, "expected a reference (\"id\", \"/Path\", {\"id\": ...} or {\"path\": ...}), got " + spec.dump());
+  }
+  if (!id.empty()) {
+    for (const LoadContext* cx = this; cx; cx = cx->outer)
+      if (auto it = cx->ids.find(id); it != cx->ids.end()) return it->second;
+    failAt(at, "no object has id '" + id + "'");
+  }
+  for (const LoadContext* cx = this; cx; cx = cx->outer)
+    if (GameObject* o = cx->scene->findByPath(path)) return o;
+  failAt(at, "no object at path '" + path + "'");
+}
+
+Json SaveContext::refJson(const GameObject* target) {
+  if (!target) return nullptr;
+  if (auto it = ids.find(target); it != ids.end()) return Json{{"id", it->second}};
+  for (size_t i = 0; i < externals.size(); ++i)
+    if (externals[i].get() == target) return Json{{"ext", i}};
+  externals.emplace_back(const_cast<GameObject*>(target));
+  return Json{{"ext", externals.size() - 1}};
+}
+
+void Codec<glm::quat>::read(const Json& j, glm::quat& q, LoadContext& cx) {
+  if (j.is_array() && j.size() == 3) {
+    glm::vec3 e;
+    Codec<glm::vec3>::read(j, e, cx);
+    q = eulerDegrees(e);
+  } else if (j.is_array() && j.size() == 4) {
+    glm::vec4 v;
+    Codec<glm::vec4>::read(j, v, cx);
+    q = glm::normalize(glm::quat(v.w, v.x, v.y, v.z));
+  } else {
+    cx.fail("expected Euler degrees [x, y, z] or a quaternion [x, y, z, w], got " + j.dump());
+  }
+}
+
+Component* findComponentOf(GameObject& o, const Json& spec, const std::function<Component*(GameObject&)>& byType) {
+  if (spec.is_object() && spec.contains("component") && spec["component"].is_string()) {
+    Component* named = o.findComponent(spec["component"].get<std::string>());
+    return named;
+  }
+  return byType(o);
+}
+
+}  // namespace tp

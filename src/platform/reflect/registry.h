@@ -1,0 +1,175 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
+#include <typeindex>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/sequence.h"
+#include "platform/reflect/arg_traits.h"
+#include "platform/reflect/field_codec.h"
+#include "platform/reflect/value.h"
+
+namespace tp {
+
+using SequenceFactory = std::function<Sequence(Component&)>;
+
+/// A public operation callable by name with at most one argument.
+struct Operation {
+  std::string name;
+  ArgKind kind = ArgKind::None;
+  std::string argType;  // for messages: "float", "Cutscene", "Node"...
+  std::function<void(Component&, const Value&)> call;
+};
+
+struct FieldInfo {
+  std::string name;
+  std::function<void(Component&, const Json&, LoadContext&)> read;
+  std::function<Json(const Component&, SaveContext&)> write;
+};
+
+/// Everything the engine knows about a component type.
+struct TypeInfo {
+  std::string name;
+  std::type_index type = typeid(void);
+  std::function<std::unique_ptr<Component>()> create;
+  std::vector<FieldInfo> fields;
+  std::vector<Operation> operations;
+  std::vector<std::pair<std::string, SequenceFactory>> sequences;
+
+  const FieldInfo* findField(std::string_view name) const;
+  std::vector<const Operation*> findOperations(std::string_view name) const;
+  /// The overload of `name` for an argument of `kind` (exact kind first,
+  /// then any that accepts it); null if none.
+  const Operation* findOperation(std::string_view name, const Value& arg) const;
+  const SequenceFactory* findSequence(std::string_view name) const;
+};
+
+/// All registered component types, by name and by C++ type.
+class Registry {
+ public:
+  static Registry& instance();
+  const TypeInfo* find(std::string_view name) const;
+  const TypeInfo* find(std::type_index type) const;
+  TypeInfo& add(std::string name, std::type_index type, std::function<std::unique_ptr<Component>()> create);
+  std::vector<const TypeInfo*> all() const;
+
+  /// Calls the operation `operation` of `target` with `arg`, picking the
+  /// overload by the argument; throws std::invalid_argument when the type
+  /// has no such operation for that argument.
+  static void invoke(Component& target, std::string_view operation, const Value& arg);
+
+ private:
+  std::vector<std::unique_ptr<TypeInfo>> types_;
+};
+
+/// Binds one component type's fields, operations and named sequences; used
+/// in the type's static bind function:
+///
+///   static void bind(Binder<Door>& b) {
+///     b.field("speed", &Door::speed).op("Open", &Door::Open).sequence("swing", &Door::swing);
+///   }
+/// Member pointers of base classes are accepted, so a base can offer a
+/// templated bind that derived types call first.
+template <class T>
+class Binder {
+ public:
+  explicit Binder(TypeInfo& info) : info_(info) {}
+
+  template <class C, class F>
+  Binder& field(std::string name, F C::*member) {
+    static_assert(std::is_base_of_v<C, T>);
+    info_.fields.push_back(
+        {std::move(name),
+         [member](Component& c, const Json& j, LoadContext& cx) { Codec<F>::read(j, static_cast<T&>(c).*member, cx); },
+         [member](const Component& c, SaveContext& sx) { return Codec<F>::write(static_cast<const T&>(c).*member, sx); }});
+    return *this;
+  }
+
+  /// A field read and written through accessors.
+  template <class F, class G, class S>
+  Binder& property(std::string name, G getter, S setter) {
+    info_.fields.push_back({std::move(name),
+                            [setter](Component& c, const Json& j, LoadContext& cx) {
+                              F value{};
+                              Codec<F>::read(j, value, cx);
+                              std::invoke(setter, static_cast<T&>(c), value);
+                            },
+                            [getter](const Component& c, SaveContext& sx) {
+                              return Codec<F>::write(std::invoke(getter, static_cast<const T&>(c)), sx);
+                            }});
+    return *this;
+  }
+
+  template <class C, class... A>
+  Binder& op(std::string name, void (C::*method)(A...)) {
+    static_assert(std::is_base_of_v<C, T>);
+    static_assert(sizeof...(A) <= 1, "operations take at most one argument");
+    Operation op;
+    op.name = std::move(name);
+    if constexpr (sizeof...(A) == 1) {
+      using Arg = std::remove_cvref_t<std::tuple_element_t<0, std::tuple<A...>>>;
+      op.kind = ArgTraits<Arg>::kind;
+      op.argType = ArgTraits<Arg>::typeName();
+      op.call = [method](Component& c, const Value& v) {
+        (static_cast<T&>(c).*method)(ArgTraits<Arg>::from(v));
+      };
+    } else {
+      op.call = [method](Component& c, const Value&) { (static_cast<T&>(c).*method)(); };
+    }
+    info_.operations.push_back(std::move(op));
+    return *this;
+  }
+
+  /// An operation with a fixed overload: b.op<float>("Wait", &X::Wait).
+  template <class A, class C>
+  Binder& op(std::string name, void (C::*method)(A)) {
+    return op<C, A>(std::move(name), method);
+  }
+
+  template <class C>
+  Binder& sequence(std::string name, Sequence (C::*method)()) {
+    static_assert(std::is_base_of_v<C, T>);
+    info_.sequences.emplace_back(std::move(name),
+                                 [method](Component& c) { return (static_cast<T&>(c).*method)(); });
+    return *this;
+  }
+
+  /// Names the members of an enumeration used by this type's fields or operations.
+  template <class E>
+  Binder& enumeration(std::string name, std::vector<std::pair<std::string, E>> members) {
+    EnumInfo info{std::move(name), {}};
+    for (auto& [n, v] : members) info.members.emplace_back(n, static_cast<int>(v));
+    addEnumInfo(typeid(E), std::move(info));
+    return *this;
+  }
+
+  TypeInfo& info() { return info_; }
+
+ private:
+  TypeInfo& info_;
+};
+
+void addBuiltinOperations(TypeInfo& info);
+
+/// Registers T under `name`, running T::bind. Use TP_REGISTER_COMPONENT.
+template <class T>
+bool registerComponent(const char* name) {
+  TypeInfo& info = Registry::instance().add(name, typeid(T), [] { return std::make_unique<T>(); });
+  Binder<T> binder(info);
+  T::bind(binder);
+  addBuiltinOperations(info);
+  return true;
+}
+
+}  // namespace tp
+
+/// Registers a component type at start-up; place it in the type's .cpp file,
+/// in the namespace of the type.
+#define TP_REGISTER_COMPONENT(Type) \
+  [[maybe_unused]] static const bool tp_registered_##Type = ::tp::registerComponent<Type>(#Type)
