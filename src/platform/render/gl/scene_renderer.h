@@ -1,0 +1,71 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/render/frame_scene.h"
+
+namespace tp {
+
+namespace gl {
+class TextureCache;
+class ShaderProgram;
+}  // namespace gl
+
+struct RenderStats {
+  int drawCalls = 0;
+  int itemsDrawn = 0;
+  int itemsCulled = 0;
+  int billboards = 0;
+};
+
+/// The forward renderer for 3D: sky, lit opaque meshes (instanced by mesh and
+/// texture, frustum culled), unlit transparent meshes back to front, particle
+/// billboards; one directional light, ambient light and fog. Needs a current
+/// GL context (GlWindow) for its whole life.
+class SceneRenderer {
+ public:
+  SceneRenderer();
+  ~SceneRenderer();
+  SceneRenderer(const SceneRenderer&) = delete;
+  SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+  /// Builds shaders and meshes; false with `error` set when a shader fails.
+  bool init(std::string& error);
+  /// Clears the viewport to the background (or sky) and draws `scene`.
+  void render(const FrameScene& scene, int width, int height);
+  const RenderStats& stats() const { return stats_; }
+  gl::TextureCache& textures() { return *textures_; }
+
+ private:
+  struct GpuMesh {
+    unsigned vao = 0, vertexBuffer = 0, indexBuffer = 0;
+    int indexCount = 0;
+    float radius = 0;
+    bool closed = true;
+  };
+  struct Instance {
+    float model[16];
+    float color[4];
+    float uv[4];
+  };
+  void buildMesh(int kind);
+  void drawSky(const FrameScene& scene);
+  void drawItems(const FrameScene& scene, const std::vector<const DrawItem*>& items, bool lit, bool sortGroups);
+  void drawBillboards(const FrameScene& scene);
+
+  std::unique_ptr<gl::TextureCache> textures_;
+  std::unique_ptr<gl::ShaderProgram> meshShader_, skyShader_, billboardShader_;
+  std::array<GpuMesh, primitiveTypeCount> meshes_{};
+  unsigned instanceBuffer_ = 0;
+  unsigned billboardVao_ = 0, billboardCorners_ = 0, billboardInstances_ = 0;
+  unsigned emptyVao_ = 0;
+  bool frontIsClockwise_ = false;
+  RenderStats stats_;
+  std::vector<Instance> instanceScratch_;
+  std::vector<const DrawItem*> visible_;
+};
+
+}  // namespace tp

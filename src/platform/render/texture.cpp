@@ -1,0 +1,113 @@
+// SPDX-License-Identifier: MIT
+#include "platform/render/texture.h"
+
+#include <cstdlib>
+
+#include "platform/core/log.h"
+
+// stb_image is compiled here with static linkage, so it never clashes with the
+// system's libstb that the renderer links for writing screenshots.
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#include <stb/stb_image.h>
+#pragma GCC diagnostic pop
+
+namespace tp {
+
+Texture::Texture(std::string name, int width, int height, std::vector<std::uint8_t> rgba, bool placeholder)
+    : name_(std::move(name)), placeholder_(placeholder) {
+  setPixels(width, height, std::move(rgba));
+  revision_ = 1;
+}
+
+void Texture::setPixels(int width, int height, std::vector<std::uint8_t> rgba) {
+  if (width <= 0 || height <= 0 || rgba.size() != static_cast<std::size_t>(width) * height * 4) {
+    warning("texture '" + name_ + "': pixel data does not match " + std::to_string(width) + "x" +
+            std::to_string(height) + "; using a blank pixel");
+    width = height = 1;
+    rgba.assign(4, 255);
+  }
+  width_ = width;
+  height_ = height;
+  pixels_ = std::move(rgba);
+  ++revision_;
+}
+
+std::shared_ptr<Texture> Texture::makePlaceholder(std::string name) {
+  constexpr int size = 8;
+  std::vector<std::uint8_t> rgba(size * size * 4);
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      std::uint8_t* p = &rgba[(y * size + x) * 4];
+      bool magenta = ((x / 2) + (y / 2)) % 2 == 0;
+      p[0] = magenta ? 255 : 0;
+      p[1] = 0;
+      p[2] = magenta ? 255 : 0;
+      p[3] = 255;
+    }
+  return std::make_shared<Texture>(std::move(name), size, size, std::move(rgba), true);
+}
+
+bool Texture::isValidName(std::string_view name) {
+  if (name.empty()) return false;
+  for (char c : name) {
+    bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+    if (!ok) return false;
+  }
+  return true;
+}
+
+std::shared_ptr<Texture> Texture::find(std::string_view name) { return TextureLibrary::global().find(name); }
+
+TextureLibrary::TextureLibrary() : dir_(defaultDirectory()) {}
+
+TextureLibrary& TextureLibrary::global() {
+  static TextureLibrary library;
+  return library;
+}
+
+std::filesystem::path TextureLibrary::defaultDirectory() {
+  const char* assets = std::getenv("TP_ASSETS");
+  return (assets && *assets ? std::filesystem::path(assets) : std::filesystem::path("assets")) / "textures";
+}
+
+void TextureLibrary::setDirectory(std::filesystem::path dir) {
+  dir_ = std::move(dir);
+  clear();
+}
+
+void TextureLibrary::clear() { cache_.clear(); }
+
+std::shared_ptr<Texture> TextureLibrary::find(std::string_view name) {
+  if (name.empty()) return nullptr;
+  if (auto it = cache_.find(name); it != cache_.end()) return it->second;
+
+  std::shared_ptr<Texture> texture;
+  if (!Texture::isValidName(name)) {
+    error("texture '" + std::string(name) + "' refused: a texture name holds only letters, digits, '_' and '-'");
+  } else {
+    std::filesystem::path file = dir_ / (std::string(name) + ".png");
+    int w = 0, h = 0, channels = 0;
+    std::string path = file.string();
+    unsigned char* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
+    if (data) {
+      std::vector<std::uint8_t> rgba(data, data + static_cast<std::size_t>(w) * h * 4);
+      stbi_image_free(data);
+      texture = std::make_shared<Texture>(std::string(name), w, h, std::move(rgba));
+    } else if (!std::filesystem::exists(file)) {
+      error("texture '" + std::string(name) + "' not found: " + path);
+    } else {
+      error("texture '" + std::string(name) + "' could not be read (" + stbi_failure_reason() + "): " + path);
+    }
+  }
+  if (!texture) texture = Texture::makePlaceholder(std::string(name));
+  cache_.emplace(std::string(name), texture);
+  return texture;
+}
+
+}  // namespace tp
