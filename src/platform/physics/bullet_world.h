@@ -1,0 +1,145 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// Private to the physics module: the Bullet objects behind PhysicsWorld.
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <memory>
+#include <vector>
+
+#include "platform/physics/overlap_tracker.h"
+#include "platform/physics/physics_world.h"
+
+namespace tp {
+
+inline btVector3 toBt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
+inline glm::vec3 toGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion toBt(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
+inline glm::quat toGlm(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
+inline btTransform toBt(const Pose& p) { return btTransform(toBt(p.rotation), toBt(p.position)); }
+inline Pose toPose(const btTransform& t) { return {toGlm(t.getOrigin()), toGlm(t.getRotation())}; }
+
+/// What a Bullet object stands for: its user index holds the kind, its user
+/// pointer the record.
+enum ProxyKind : int { kColliderProxy = 1, kBodyProxy = 2 };
+
+struct ColliderRec {
+  ColliderId id;
+  std::uint64_t serial = 0;  // creation order: stable event order
+  btCollisionObject object;
+  std::unique_ptr<btCollisionShape> shape;
+  std::unique_ptr<btTriangleIndexVertexArray> meshArrays;
+  std::vector<btScalar> meshVertices;
+  std::vector<int> meshIndices;
+  ShapeDesc desc;
+  btTransform centerOffset = btTransform::getIdentity();
+  Pose pose;  // the owner's world pose
+  int layer = 0;
+  bool trigger = false;
+  bool enabled = true;
+  bool inWorld = false;
+  std::uint64_t group = 0;
+  std::uint64_t user = 0;
+  BodyId body;
+  Pose ownerInBody;
+  std::uint64_t dirtyPass = 0;  // trigger pass that must look at it again
+};
+
+struct BodyRec {
+  BodyId id;
+  std::unique_ptr<btCompoundShape> compound;
+  std::unique_ptr<btRigidBody> body;
+  float mass = 1.0f;
+  bool kinematic = false;
+  bool useGravity = true;
+  RigidbodyConstraints constraints = RigidbodyConstraints::None;
+  std::vector<ColliderId> colliders;
+  std::uint64_t group = 0;  // taken from its first attached collider
+};
+
+/// A generational slot array: handles go stale when their slot is reused.
+template <class Rec, class Id>
+struct Slots {
+  std::vector<std::unique_ptr<Rec>> items;
+  std::vector<std::uint32_t> generations;
+  std::vector<std::uint32_t> freeList;
+
+  Id insert(std::unique_ptr<Rec> rec) {
+    std::uint32_t index;
+    if (!freeList.empty()) {
+      index = freeList.back();
+      freeList.pop_back();
+    } else {
+      index = static_cast<std::uint32_t>(items.size());
+      items.emplace_back();
+      generations.push_back(0);
+    }
+    Id id{index, ++generations[index]};
+    rec->id = id;
+    items[index] = std::move(rec);
+    return id;
+  }
+  Rec* get(Id id) const {
+    if (!id || id.index >= items.size() || generations[id.index] != id.generation) return nullptr;
+    return items[id.index].get();
+  }
+  std::unique_ptr<Rec> take(Id id) {
+    if (!get(id)) return nullptr;
+    freeList.push_back(id.index);
+    return std::move(items[id.index]);
+  }
+  template <class F>
+  void forEach(F&& f) const {
+    for (const auto& rec : items)
+      if (rec) f(*rec);
+  }
+};
+
+/// Runs only the narrow phase of the pairs that the current pass handles.
+class PassDispatcher : public btCollisionDispatcher {
+ public:
+  enum class Pass { Dynamics, Triggers };
+  using btCollisionDispatcher::btCollisionDispatcher;
+  bool needsCollision(const btCollisionObject*, const btCollisionObject*) override { return true; }
+  Pass pass = Pass::Dynamics;
+  std::uint64_t triggerPass = 1;
+};
+
+/// Decides which broadphase pairs exist at all.
+struct PairFilter : btOverlapFilterCallback {
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+};
+
+struct PhysicsWorld::Impl {
+  Impl();
+  ~Impl();
+
+  btDefaultCollisionConfiguration configuration;
+  PassDispatcher dispatcher{&configuration};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+  PairFilter filter;
+
+  Slots<ColliderRec, ColliderId> colliders;
+  Slots<BodyRec, BodyId> bodies;
+  std::uint64_t nextSerial = 1;
+  bool queriesHitTriggers = false;
+  OverlapTracker<ColliderId> overlaps;
+  std::vector<ContactEvent> events;
+
+  void insert(ColliderRec& c);
+  void withdraw(ColliderRec& c);  // out of the world, contacts dropped silently
+  void refresh(ColliderRec& c) { withdraw(c); insert(c); }
+  void place(ColliderRec& c);     // object transform from pose (or body) and center
+  void markDirty(ColliderRec& c) { c.dirtyPass = dispatcher.triggerPass; }
+  void rebuildCompound(BodyRec& b);
+  void applyMass(BodyRec& b);
+  void followBody(BodyRec& b);    // attached colliders take the body's pose
+  void collectOverlaps();
+};
+
+ColliderRec* colliderOf(const btCollisionObject* o);
+BodyRec* bodyOf(const btCollisionObject* o);
+
+}  // namespace tp

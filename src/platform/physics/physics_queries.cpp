@@ -1,0 +1,149 @@
+// SPDX-License-Identifier: MIT
+// Ray casts and the character capsule's sweep-and-slide.
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
+#include <cmath>
+
+#include "platform/physics/bullet_world.h"
+
+namespace tp {
+namespace {
+
+/// Whether a world point lies inside (or on) a collider's convex shape.
+/// Triangle meshes have no inside: rays skip their back faces instead.
+bool containsPoint(const ColliderRec& c, const btVector3& worldPoint) {
+  const btTransform& t = c.object.getWorldTransform();
+  const btVector3 p = t.invXform(worldPoint);
+  const btCollisionShape* shape = c.shape.get();
+  switch (shape->getShapeType()) {
+    case BOX_SHAPE_PROXYTYPE: {
+      const btVector3 h = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+      return std::abs(p.x()) <= h.x() && std::abs(p.y()) <= h.y() && std::abs(p.z()) <= h.z();
+    }
+    case SPHERE_SHAPE_PROXYTYPE:
+      return p.length() <= static_cast<const btSphereShape*>(shape)->getRadius();
+    case CAPSULE_SHAPE_PROXYTYPE: {
+      const auto* cap = static_cast<const btCapsuleShape*>(shape);
+      const int axis = cap->getUpAxis();
+      btVector3 q = p;
+      q[axis] = std::max(btScalar(0), std::abs(p[axis]) - cap->getHalfHeight());
+      return q.length() <= cap->getRadius();
+    }
+    default:
+      if (shape->isConvex()) {
+        btGjkEpaSolver2::sResults r;
+        return btGjkEpaSolver2::SignedDistance(worldPoint, 0, static_cast<const btConvexShape*>(shape), t, r) < 0;
+      }
+      return false;
+  }
+}
+
+struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
+  RayCallback(const btVector3& from, const btVector3& to, std::uint32_t mask, bool triggers)
+      : ClosestRayResultCallback(from, to), mask(mask), triggers(triggers) {
+    m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
+  }
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    const ColliderRec* c = colliderOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
+    return c && (mask >> c->layer & 1u) && (triggers || !c->trigger);
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    const ColliderRec* c = colliderOf(r.m_collisionObject);
+    if (!c || containsPoint(*c, m_rayFromWorld)) return m_closestHitFraction;
+    return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
+  }
+  std::uint32_t mask;
+  bool triggers;
+};
+
+/// The closest solid collider that opposes the sweep's direction.
+struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
+  SweepCallback(const ColliderRec& self, const btVector3& from, const btVector3& to)
+      : ClosestConvexResultCallback(from, to), self(self), direction((to - from).normalized()) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    const ColliderRec* c = colliderOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
+    if (!c || c == &self || c->trigger) return false;
+    return self.group == 0 || c->group != self.group;
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+    btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                     : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    if (n.dot(direction) > -1e-4f) return m_closestHitFraction;  // touching while moving away
+    return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
+  }
+  const ColliderRec& self;
+  btVector3 direction;
+};
+
+}  // namespace
+
+std::optional<RayHit> PhysicsWorld::raycast(const Ray& ray, float maxDistance, std::uint32_t layerMask,
+                                            QueryTriggers triggers) const {
+  const float length = glm::length(ray.direction);
+  if (!(length > 0) || !std::isfinite(length) || !(maxDistance > 0)) return std::nullopt;
+  const glm::vec3 dir = ray.direction / length;
+  const float reach = std::isfinite(maxDistance) ? maxDistance : 1e6f;
+  const btVector3 from = toBt(ray.origin);
+  const btVector3 to = toBt(ray.origin + dir * reach);
+  const bool hitTriggers = triggers == QueryTriggers::Collide ||
+                           (triggers == QueryTriggers::UseGlobal && impl_->queriesHitTriggers);
+  RayCallback cb(from, to, layerMask, hitTriggers);
+  impl_->world.rayTest(from, to, cb);
+  if (!cb.hasHit()) return std::nullopt;
+  const ColliderRec* c = colliderOf(cb.m_collisionObject);
+  RayHit hit;
+  hit.collider = c->id;
+  hit.user = c->user;
+  hit.point = toGlm(cb.m_hitPointWorld);
+  hit.normal = glm::normalize(toGlm(cb.m_hitNormalWorld));
+  hit.distance = cb.m_closestHitFraction * reach;
+  return hit;
+}
+
+CharacterMoveResult PhysicsWorld::moveCharacter(ColliderId id, const glm::vec3& delta,
+                                                const CharacterMoveSettings& settings) {
+  CharacterMoveResult result;
+  ColliderRec* c = impl_->colliders.get(id);
+  if (!c || c->body || !std::isfinite(delta.x) || !std::isfinite(delta.y) || !std::isfinite(delta.z))
+    return result;
+  if (!c->shape || !c->shape->isConvex() || !c->inWorld) {
+    // Nothing to collide with: the move goes through.
+    c->pose.position += delta;
+    impl_->place(*c);
+    result.moved = delta;
+    return result;
+  }
+  const auto* shape = static_cast<const btConvexShape*>(c->shape.get());
+  const float groundCos = std::cos(glm::radians(std::clamp(settings.slopeLimit, 0.0f, 90.0f)));
+  const btTransform start = c->object.getWorldTransform();
+  btTransform at = start;
+  btVector3 remaining = toBt(delta);
+  for (int slide = 0; slide < std::max(1, settings.maxSlides); ++slide) {
+    const btScalar distance = remaining.length();
+    if (distance < 1e-6f) break;
+    btTransform to = at;
+    to.setOrigin(at.getOrigin() + remaining);
+    SweepCallback cb(*c, at.getOrigin(), to.getOrigin());
+    impl_->world.convexSweepTest(shape, at, to, cb);
+    if (!cb.hasHit()) {
+      at = to;
+      break;
+    }
+    const btVector3 dir = remaining / distance;
+    const btScalar travel = std::max(btScalar(0), cb.m_closestHitFraction * distance - settings.skinWidth);
+    at.setOrigin(at.getOrigin() + dir * travel);
+    const btVector3 n = cb.m_hitNormalWorld.normalized();
+    if (n.y() >= groundCos) result.below = true;
+    else if (n.y() <= -groundCos) result.above = true;
+    else result.sides = true;
+    const btVector3 left = dir * (distance - travel);
+    remaining = left - n * left.dot(n);  // slide along what stopped us
+  }
+  result.moved = toGlm(at.getOrigin() - start.getOrigin());
+  c->pose.position += result.moved;
+  impl_->place(*c);
+  return result;
+}
+
+}  // namespace tp

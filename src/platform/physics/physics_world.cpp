@@ -1,0 +1,697 @@
+// SPDX-License-Identifier: MIT
+#include "platform/physics/physics_world.h"
+
+#include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+#include "platform/physics/bullet_world.h"
+
+namespace tp {
+namespace {
+
+bool finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+std::string describe(const glm::vec3& v) {
+  std::ostringstream s;
+  s << "(" << v.x << ", " << v.y << ", " << v.z << ")";
+  return s.str();
+}
+
+glm::vec3 absScale(const ShapeDesc& d) { return glm::abs(d.scale); }
+
+/// Capsule radius and full height after scaling, along its own axis.
+std::pair<float, float> scaledCapsule(const ShapeDesc& d) {
+  const glm::vec3 s = absScale(d);
+  const int axis = std::clamp(d.direction, 0, 2);
+  const float radial = std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]);
+  return {d.radius * radial, d.height * s[axis]};
+}
+
+constexpr float kHullMargin = 0.005f;
+constexpr btScalar kTouchDistance = 0.0f;  // contact points at or below this overlap
+
+void setStaticFlags(btCollisionObject& o, bool trigger) {
+  int flags = btCollisionObject::CF_STATIC_OBJECT;
+  if (trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  o.setCollisionFlags(flags);
+}
+
+}  // namespace
+
+ColliderRec* colliderOf(const btCollisionObject* o) {
+  return o && o->getUserIndex() == kColliderProxy ? static_cast<ColliderRec*>(o->getUserPointer()) : nullptr;
+}
+BodyRec* bodyOf(const btCollisionObject* o) {
+  return o && o->getUserIndex() == kBodyProxy ? static_cast<BodyRec*>(o->getUserPointer()) : nullptr;
+}
+
+std::string shapeProblem(const ShapeDesc& d) {
+  if (!finite(d.center) || !finite(d.scale)) return "center or scale is not a number";
+  switch (d.kind) {
+    case ShapeKind::Box: {
+      const glm::vec3 size = d.size * absScale(d);
+      if (!finite(size) || size.x <= 0 || size.y <= 0 || size.z <= 0)
+        return "box size " + describe(d.size) + " at scale " + describe(d.scale) + " is degenerate";
+      return {};
+    }
+    case ShapeKind::Sphere: {
+      const glm::vec3 s = absScale(d);
+      const float r = d.radius * std::max({s.x, s.y, s.z});
+      if (!std::isfinite(r) || r <= 0) return "sphere radius " + std::to_string(d.radius) + " is degenerate";
+      return {};
+    }
+    case ShapeKind::Capsule: {
+      if (d.direction < 0 || d.direction > 2)
+        return "capsule direction " + std::to_string(d.direction) + " is not 0, 1 or 2";
+      auto [r, h] = scaledCapsule(d);
+      if (!std::isfinite(r) || r <= 0 || !std::isfinite(h) || h < 0)
+        return "capsule radius " + std::to_string(d.radius) + " / height " + std::to_string(d.height) +
+               " is degenerate";
+      return {};
+    }
+    case ShapeKind::Mesh: {
+      if (!d.mesh) return "mesh collider has no mesh";
+      const MeshData& m = *d.mesh;
+      if (d.convex) {
+        if (m.vertices.size() < 4) return "convex mesh needs at least 4 vertices";
+      } else if (m.indices.size() < 3 || m.indices.size() % 3 != 0) {
+        return "mesh has " + std::to_string(m.indices.size()) + " indices, not whole triangles";
+      }
+      for (auto i : m.indices)
+        if (i >= m.vertices.size()) return "mesh index " + std::to_string(i) + " is out of range";
+      for (const auto& v : m.vertices)
+        if (!finite(v)) return "mesh vertex is not a number";
+      const glm::vec3 s = absScale(d);
+      if (s.x <= 0 || s.y <= 0 || s.z <= 0) return "mesh scale " + describe(d.scale) + " is degenerate";
+      return {};
+    }
+  }
+  return "unknown shape kind";
+}
+
+namespace {
+
+/// Builds the Bullet shape of a collider (scale applied); false when bad.
+bool buildShape(ColliderRec& c) {
+  c.shape.reset();
+  c.meshArrays.reset();
+  c.meshVertices.clear();
+  c.meshIndices.clear();
+  const ShapeDesc& d = c.desc;
+  c.centerOffset = btTransform(btQuaternion::getIdentity(), toBt(d.center * d.scale));
+  if (!shapeProblem(d).empty()) return false;
+  switch (d.kind) {
+    case ShapeKind::Box:
+      c.shape = std::make_unique<btBoxShape>(toBt(d.size * absScale(d) * 0.5f));
+      break;
+    case ShapeKind::Sphere: {
+      const glm::vec3 s = absScale(d);
+      c.shape = std::make_unique<btSphereShape>(d.radius * std::max({s.x, s.y, s.z}));
+      break;
+    }
+    case ShapeKind::Capsule: {
+      auto [r, h] = scaledCapsule(d);
+      const btScalar cylinder = std::max(0.0f, h - 2 * r);
+      if (d.direction == 0) c.shape = std::make_unique<btCapsuleShapeX>(r, cylinder);
+      else if (d.direction == 2) c.shape = std::make_unique<btCapsuleShapeZ>(r, cylinder);
+      else c.shape = std::make_unique<btCapsuleShape>(r, cylinder);
+      break;
+    }
+    case ShapeKind::Mesh: {
+      const MeshData& m = *d.mesh;
+      c.meshVertices.reserve(m.vertices.size() * 3);
+      for (const auto& v : m.vertices) {
+        const glm::vec3 p = v * d.scale;
+        c.meshVertices.insert(c.meshVertices.end(), {p.x, p.y, p.z});
+      }
+      if (d.convex) {
+        auto hull = std::make_unique<btConvexHullShape>(c.meshVertices.data(), int(m.vertices.size()),
+                                                        int(3 * sizeof(btScalar)));
+        hull->setMargin(kHullMargin);
+        c.shape = std::move(hull);
+        break;
+      }
+      c.meshIndices.assign(m.indices.begin(), m.indices.end());
+      btIndexedMesh part;
+      part.m_numTriangles = int(c.meshIndices.size() / 3);
+      part.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(c.meshIndices.data());
+      part.m_triangleIndexStride = 3 * sizeof(int);
+      part.m_numVertices = int(m.vertices.size());
+      part.m_vertexBase = reinterpret_cast<const unsigned char*>(c.meshVertices.data());
+      part.m_vertexStride = 3 * sizeof(btScalar);
+      part.m_indexType = PHY_INTEGER;
+      part.m_vertexType = PHY_FLOAT;
+      c.meshArrays = std::make_unique<btTriangleIndexVertexArray>();
+      c.meshArrays->addIndexedMesh(part, PHY_INTEGER);
+      c.shape = std::make_unique<btBvhTriangleMeshShape>(c.meshArrays.get(), true);
+      break;
+    }
+  }
+  c.object.setCollisionShape(c.shape.get());
+  return true;
+}
+
+}  // namespace
+
+// ---- broadphase pair rules ----
+
+bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
+  auto* o0 = static_cast<btCollisionObject*>(p0->m_clientObject);
+  auto* o1 = static_cast<btCollisionObject*>(p1->m_clientObject);
+  ColliderRec* c0 = colliderOf(o0);
+  ColliderRec* c1 = colliderOf(o1);
+  BodyRec* b0 = bodyOf(o0);
+  BodyRec* b1 = bodyOf(o1);
+  auto sameGroup = [](std::uint64_t g0, std::uint64_t g1) { return g0 != 0 && g0 == g1; };
+  if (c0 && c1) return (c0->trigger || c1->trigger) && !sameGroup(c0->group, c1->group);
+  if (b0 && b1) return !b0->kinematic || !b1->kinematic;
+  ColliderRec* c = c0 ? c0 : c1;
+  BodyRec* b = b0 ? b0 : b1;
+  if (!c || !b) return false;
+  // Bodies meet the free solid colliders; their own colliders act through the body.
+  return !b->kinematic && !c->trigger && !c->body && !sameGroup(c->group, b->group);
+}
+
+namespace {
+
+/// Narrow phase for the pairs of the current pass only. The trigger pass
+/// leaves a pair alone when neither collider changed since it last looked.
+void passNearCallback(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info) {
+  auto& dispatcher = static_cast<PassDispatcher&>(d);
+  auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+  auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  ColliderRec* c0 = colliderOf(o0);
+  ColliderRec* c1 = colliderOf(o1);
+  const bool colliderPair = c0 && c1;
+  if (dispatcher.pass == PassDispatcher::Pass::Dynamics) {
+    if (colliderPair) return;
+  } else {
+    if (!colliderPair) return;
+    if (pair.m_algorithm && c0->dirtyPass != dispatcher.triggerPass && c1->dirtyPass != dispatcher.triggerPass)
+      return;
+  }
+  btCollisionDispatcher::defaultNearCallback(pair, d, info);
+}
+
+}  // namespace
+
+// ---- world ----
+
+PhysicsWorld::Impl::Impl() {
+  world.getPairCache()->setOverlapFilterCallback(&filter);
+  world.setForceUpdateAllAabbs(false);
+  world.setGravity(btVector3(0, -9.81f, 0));
+  dispatcher.setNearCallback(passNearCallback);
+}
+
+PhysicsWorld::Impl::~Impl() {
+  colliders.forEach([&](ColliderRec& c) {
+    if (c.inWorld) world.removeCollisionObject(&c.object);
+  });
+  bodies.forEach([&](BodyRec& b) { world.removeRigidBody(b.body.get()); });
+}
+
+void PhysicsWorld::Impl::insert(ColliderRec& c) {
+  if (c.inWorld || !c.enabled || !c.shape) return;
+  setStaticFlags(c.object, c.trigger);
+  place(c);
+  world.addCollisionObject(&c.object);
+  c.object.setActivationState(ISLAND_SLEEPING);  // static: its bounds move only through place()
+  world.updateSingleAabb(&c.object);
+  c.inWorld = true;
+  markDirty(c);
+}
+
+void PhysicsWorld::Impl::withdraw(ColliderRec& c) {
+  if (c.inWorld) world.removeCollisionObject(&c.object);
+  c.inWorld = false;
+  overlaps.forget(c.serial);
+}
+
+void PhysicsWorld::Impl::place(ColliderRec& c) {
+  Pose owner = c.pose;
+  if (BodyRec* b = bodies.get(c.body)) {
+    const Pose bp = toPose(b->body->getWorldTransform());
+    owner = {bp.apply(c.ownerInBody.position), bp.rotation * c.ownerInBody.rotation};
+    c.pose = owner;
+  }
+  const btTransform t = toBt(owner) * c.centerOffset;
+  const btTransform& old = c.object.getWorldTransform();
+  if (old.getOrigin() == t.getOrigin() && old.getBasis() == t.getBasis() && c.inWorld) return;
+  c.object.setWorldTransform(t);
+  c.object.setInterpolationWorldTransform(t);
+  if (c.inWorld) world.updateSingleAabb(&c.object);
+  markDirty(c);
+}
+
+void PhysicsWorld::Impl::applyMass(BodyRec& b) {
+  btRigidBody& rb = *b.body;
+  if (b.kinematic) {
+    rb.setMassProps(0, btVector3(0, 0, 0));
+    rb.setCollisionFlags(rb.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+    rb.setLinearVelocity(btVector3(0, 0, 0));
+    rb.setAngularVelocity(btVector3(0, 0, 0));
+  } else {
+    btVector3 inertia(0, 0, 0);
+    if (b.compound->getNumChildShapes() > 0) b.compound->calculateLocalInertia(b.mass, inertia);
+    else inertia = btVector3(1, 1, 1) * (0.1f * b.mass);
+    rb.setMassProps(b.mass, inertia);
+    rb.setCollisionFlags(rb.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+  }
+  rb.updateInertiaTensor();
+  if (b.useGravity && !b.kinematic) {
+    rb.setFlags(rb.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+    rb.setGravity(world.getGravity());
+  } else {
+    rb.setFlags(rb.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    rb.setGravity(btVector3(0, 0, 0));
+  }
+  const auto free = [&](RigidbodyConstraints f) { return hasAll(b.constraints, f) ? 0.0f : 1.0f; };
+  rb.setLinearFactor(btVector3(free(RigidbodyConstraints::FreezePositionX), free(RigidbodyConstraints::FreezePositionY),
+                               free(RigidbodyConstraints::FreezePositionZ)));
+  rb.setAngularFactor(btVector3(free(RigidbodyConstraints::FreezeRotationX), free(RigidbodyConstraints::FreezeRotationY),
+                                free(RigidbodyConstraints::FreezeRotationZ)));
+  rb.setLinearVelocity(rb.getLinearVelocity() * rb.getLinearFactor());
+  rb.setAngularVelocity(rb.getAngularVelocity() * rb.getAngularFactor());
+  rb.setActivationState(DISABLE_DEACTIVATION);
+}
+
+void PhysicsWorld::Impl::rebuildCompound(BodyRec& b) {
+  world.removeRigidBody(b.body.get());
+  auto compound = std::make_unique<btCompoundShape>();
+  b.group = 0;
+  for (ColliderId id : b.colliders) {
+    ColliderRec* c = colliders.get(id);
+    if (!c) continue;
+    if (!b.group) b.group = c->group;
+    if (!c->shape || !c->enabled || c->trigger) continue;
+    compound->addChildShape(toBt(c->ownerInBody) * c->centerOffset, c->shape.get());
+  }
+  b.body->setCollisionShape(compound.get());
+  b.compound = std::move(compound);
+  applyMass(b);
+  world.addRigidBody(b.body.get());
+  applyMass(b);  // adding resets gravity; keep ours
+}
+
+void PhysicsWorld::Impl::followBody(BodyRec& b) {
+  for (ColliderId id : b.colliders)
+    if (ColliderRec* c = colliders.get(id)) place(*c);
+}
+
+void PhysicsWorld::Impl::collectOverlaps() {
+  std::vector<OverlapTracker<ColliderId>::Pair> current;
+  btManifoldArray manifolds;
+  btBroadphasePairArray& pairs = world.getPairCache()->getOverlappingPairArray();
+  for (int i = 0; i < pairs.size(); ++i) {
+    btBroadphasePair& pair = pairs[i];
+    ColliderRec* c0 = colliderOf(static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject));
+    ColliderRec* c1 = colliderOf(static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject));
+    if (!c0 || !c1 || !pair.m_algorithm) continue;
+    manifolds.resize(0);
+    pair.m_algorithm->getAllContactManifolds(manifolds);
+    bool touching = false;
+    for (int m = 0; m < manifolds.size() && !touching; ++m)
+      for (int p = 0; p < manifolds[m]->getNumContacts() && !touching; ++p)
+        touching = manifolds[m]->getContactPoint(p).getDistance() <= kTouchDistance;
+    if (touching) current.push_back(OverlapTracker<ColliderId>::makePair(c0->serial, c0->id, c1->serial, c1->id));
+  }
+  std::vector<OverlapTracker<ColliderId>::Event> out;
+  overlaps.update(std::move(current), out);
+  events.clear();
+  for (const auto& e : out) events.push_back({e.phase, e.a, e.b});
+}
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
+PhysicsWorld::~PhysicsWorld() = default;
+
+// ---- colliders ----
+
+ColliderId PhysicsWorld::addCollider(const ColliderDesc& desc) {
+  auto rec = std::make_unique<ColliderRec>();
+  ColliderRec& c = *rec;
+  c.serial = impl_->nextSerial++;
+  c.desc = desc.shape;
+  c.pose = desc.pose;
+  c.layer = std::clamp(desc.layer, 0, kLayerCount - 1);
+  c.trigger = desc.trigger;
+  c.enabled = desc.enabled;
+  c.group = desc.group;
+  c.user = desc.user;
+  c.object.setUserIndex(kColliderProxy);
+  c.object.setUserPointer(&c);
+  ColliderId id = impl_->colliders.insert(std::move(rec));
+  buildShape(c);
+  impl_->insert(c);
+  return id;
+}
+
+void PhysicsWorld::removeCollider(ColliderId id) {
+  ColliderRec* c = impl_->colliders.get(id);
+  if (!c) return;
+  detach(id);
+  impl_->withdraw(*c);
+  impl_->colliders.take(id);
+}
+
+bool PhysicsWorld::valid(ColliderId id) const { return impl_->colliders.get(id) != nullptr; }
+
+std::string PhysicsWorld::setShape(ColliderId id, const ShapeDesc& shape) {
+  ColliderRec* c = impl_->colliders.get(id);
+  if (!c) return "no such collider";
+  impl_->withdraw(*c);
+  auto oldShape = std::move(c->shape);  // the body's compound may still point at it
+  auto oldArrays = std::move(c->meshArrays);
+  auto oldVertices = std::move(c->meshVertices);
+  auto oldIndices = std::move(c->meshIndices);
+  c->desc = shape;
+  buildShape(*c);
+  if (BodyRec* b = impl_->bodies.get(c->body)) impl_->rebuildCompound(*b);
+  impl_->insert(*c);
+  return c->shape ? std::string() : shapeProblem(shape);
+}
+
+bool PhysicsWorld::hasShape(ColliderId id) const {
+  const ColliderRec* c = impl_->colliders.get(id);
+  return c && c->shape;
+}
+
+void PhysicsWorld::setPose(ColliderId id, const Pose& pose) {
+  ColliderRec* c = impl_->colliders.get(id);
+  if (!c || c->body) return;
+  c->pose = pose;
+  impl_->place(*c);
+}
+
+Pose PhysicsWorld::pose(ColliderId id) const {
+  const ColliderRec* c = impl_->colliders.get(id);
+  return c ? c->pose : Pose{};
+}
+
+void PhysicsWorld::setEnabled(ColliderId id, bool enabled) {
+  ColliderRec* c = impl_->colliders.get(id);
+  if (!c || c->enabled == enabled) return;
+  c->enabled = enabled;
+  if (enabled) impl_->insert(*c);
+  else impl_->withdraw(*c);
+  if (BodyRec* b = impl_->bodies.get(c->body)) impl_->rebuildCompound(*b);
+}
+
+bool PhysicsWorld::enabled(ColliderId id) const {
+  const ColliderRec* c = impl_->colliders.get(id);
+  return c && c->enabled;
+}
+
+void PhysicsWorld::setTrigger(ColliderId id, bool trigger) {
+  ColliderRec* c = impl_->colliders.get(id);
+  if (!c || c->trigger == trigger) return;
+  c->trigger = trigger;
+  impl_->refresh(*c);
+  if (BodyRec* b = impl_->bodies.get(c->body)) impl_->rebuildCompound(*b);
+}
+
+bool PhysicsWorld::isTrigger(ColliderId id) const {
+  const ColliderRec* c = impl_->colliders.get(id);
+  return c && c->trigger;
+}
+
+void PhysicsWorld::setLayer(ColliderId id, int layer) {
+  if (ColliderRec* c = impl_->colliders.get(id)) c->layer = std::clamp(layer, 0, kLayerCount - 1);
+}
+
+int PhysicsWorld::layer(ColliderId id) const {
+  const ColliderRec* c = impl_->colliders.get(id);
+  return c ? c->layer : 0;
+}
+
+void PhysicsWorld::setGroup(ColliderId id, std::uint64_t group) {
+  ColliderRec* c = impl_->colliders.get(id);
+  if (!c || c->group == group) return;
+  c->group = group;
+  impl_->refresh(*c);
+}
+
+std::uint64_t PhysicsWorld::user(ColliderId id) const {
+  const ColliderRec* c = impl_->colliders.get(id);
+  return c ? c->user : 0;
+}
+
+void PhysicsWorld::attach(ColliderId id, BodyId body, const Pose& ownerInBody) {
+  ColliderRec* c = impl_->colliders.get(id);
+  BodyRec* b = impl_->bodies.get(body);
+  if (!c || !b) return;
+  if (c->body == body && c->ownerInBody == ownerInBody) return;
+  if (c->body != body) detach(id);
+  c->body = body;
+  c->ownerInBody = ownerInBody;
+  if (std::find(b->colliders.begin(), b->colliders.end(), id) == b->colliders.end()) b->colliders.push_back(id);
+  impl_->refresh(*c);  // its pairs with bodies change
+  impl_->rebuildCompound(*b);
+}
+
+void PhysicsWorld::detach(ColliderId id) {
+  ColliderRec* c = impl_->colliders.get(id);
+  if (!c || !c->body) return;
+  BodyRec* b = impl_->bodies.get(c->body);
+  c->body = {};
+  if (b) {
+    std::erase(b->colliders, id);
+    impl_->rebuildCompound(*b);
+  }
+  impl_->refresh(*c);
+}
+
+BodyId PhysicsWorld::attachedBody(ColliderId id) const {
+  const ColliderRec* c = impl_->colliders.get(id);
+  return c ? c->body : BodyId{};
+}
+
+WorldTriangles PhysicsWorld::triangles(ColliderId id) const {
+  WorldTriangles out;
+  const ColliderRec* c = impl_->colliders.get(id);
+  if (!c || !c->shape) return out;
+  const btTransform& t = c->object.getWorldTransform();
+  auto emit = [&](const btVector3& local) { out.vertices.push_back(toGlm(t * local)); };
+  if (c->desc.kind == ShapeKind::Mesh && !c->desc.convex) {
+    for (std::size_t i = 0; i < c->meshIndices.size(); ++i) {
+      const int v = c->meshIndices[i];
+      emit(btVector3(c->meshVertices[3 * v], c->meshVertices[3 * v + 1], c->meshVertices[3 * v + 2]));
+    }
+    return out;
+  }
+  btVector3 half;
+  if (c->desc.kind == ShapeKind::Box) {
+    half = static_cast<const btBoxShape*>(c->shape.get())->getHalfExtentsWithMargin();
+  } else {
+    btVector3 lo, hi;
+    c->shape->getAabb(btTransform::getIdentity(), lo, hi);
+    half = (hi - lo) * 0.5f;
+  }
+  // 6 faces, 2 triangles each, wound to face outwards.
+  static const int faces[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+  auto corner = [&](int i) {
+    return btVector3(i & 1 ? half.x() : -half.x(), i & 2 ? half.y() : -half.y(), i & 4 ? half.z() : -half.z());
+  };
+  for (const auto& f : faces) {
+    emit(corner(f[0])); emit(corner(f[1])); emit(corner(f[2]));
+    emit(corner(f[0])); emit(corner(f[2])); emit(corner(f[3]));
+  }
+  return out;
+}
+
+std::size_t PhysicsWorld::colliderCount() const {
+  std::size_t n = 0;
+  impl_->colliders.forEach([&](const ColliderRec&) { ++n; });
+  return n;
+}
+
+// ---- bodies ----
+
+BodyId PhysicsWorld::addBody(const BodyDesc& desc) {
+  auto rec = std::make_unique<BodyRec>();
+  BodyRec& b = *rec;
+  b.mass = std::isfinite(desc.mass) ? std::clamp(desc.mass, 1e-7f, 1e9f) : 1.0f;
+  b.kinematic = desc.kinematic;
+  b.useGravity = desc.useGravity;
+  b.constraints = desc.constraints & RigidbodyConstraints::FreezeAll;
+  b.compound = std::make_unique<btCompoundShape>();
+  btRigidBody::btRigidBodyConstructionInfo info(b.mass, nullptr, b.compound.get());
+  b.body = std::make_unique<btRigidBody>(info);
+  b.body->setUserIndex(kBodyProxy);
+  b.body->setUserPointer(&b);
+  b.body->setWorldTransform(toBt(desc.pose));
+  b.body->setInterpolationWorldTransform(toBt(desc.pose));
+  BodyId id = impl_->bodies.insert(std::move(rec));
+  impl_->rebuildCompound(b);
+  setDrag(id, desc.drag, desc.angularDrag);
+  return id;
+}
+
+void PhysicsWorld::removeBody(BodyId id) {
+  BodyRec* b = impl_->bodies.get(id);
+  if (!b) return;
+  impl_->world.removeRigidBody(b->body.get());
+  for (ColliderId cid : b->colliders)
+    if (ColliderRec* c = impl_->colliders.get(cid)) {
+      c->body = {};
+      impl_->refresh(*c);
+    }
+  impl_->bodies.take(id);
+}
+
+bool PhysicsWorld::valid(BodyId id) const { return impl_->bodies.get(id) != nullptr; }
+
+void PhysicsWorld::setBodyPose(BodyId id, const Pose& pose) {
+  BodyRec* b = impl_->bodies.get(id);
+  if (!b) return;
+  const btTransform t = toBt(pose);
+  b->body->setWorldTransform(t);
+  if (!b->kinematic) b->body->setInterpolationWorldTransform(t);
+  impl_->world.updateSingleAabb(b->body.get());
+  impl_->followBody(*b);
+}
+
+Pose PhysicsWorld::bodyPose(BodyId id) const {
+  const BodyRec* b = impl_->bodies.get(id);
+  return b ? toPose(b->body->getWorldTransform()) : Pose{};
+}
+
+void PhysicsWorld::setKinematic(BodyId id, bool kinematic) {
+  BodyRec* b = impl_->bodies.get(id);
+  if (!b || b->kinematic == kinematic) return;
+  b->kinematic = kinematic;
+  b->body->setInterpolationWorldTransform(b->body->getWorldTransform());
+  impl_->rebuildCompound(*b);  // re-adding refreshes its pairs
+}
+
+bool PhysicsWorld::isKinematic(BodyId id) const {
+  const BodyRec* b = impl_->bodies.get(id);
+  return b && b->kinematic;
+}
+
+void PhysicsWorld::setMass(BodyId id, float mass) {
+  BodyRec* b = impl_->bodies.get(id);
+  if (!b) return;
+  b->mass = std::isfinite(mass) ? std::clamp(mass, 1e-7f, 1e9f) : b->mass;
+  impl_->applyMass(*b);
+}
+
+float PhysicsWorld::mass(BodyId id) const {
+  const BodyRec* b = impl_->bodies.get(id);
+  return b ? b->mass : 0.0f;
+}
+
+void PhysicsWorld::setUseGravity(BodyId id, bool useGravity) {
+  BodyRec* b = impl_->bodies.get(id);
+  if (!b) return;
+  b->useGravity = useGravity;
+  impl_->applyMass(*b);
+}
+
+void PhysicsWorld::setConstraints(BodyId id, RigidbodyConstraints constraints) {
+  BodyRec* b = impl_->bodies.get(id);
+  if (!b) return;
+  b->constraints = constraints & RigidbodyConstraints::FreezeAll;
+  impl_->applyMass(*b);
+}
+
+RigidbodyConstraints PhysicsWorld::constraints(BodyId id) const {
+  const BodyRec* b = impl_->bodies.get(id);
+  return b ? b->constraints : RigidbodyConstraints::None;
+}
+
+void PhysicsWorld::setDrag(BodyId id, float drag, float angularDrag) {
+  BodyRec* b = impl_->bodies.get(id);
+  if (!b) return;
+  // Velocity shrinks by exp(-drag) per second.
+  auto damping = [](float d) { return std::isfinite(d) && d > 0 ? 1.0f - std::exp(-d) : 0.0f; };
+  b->body->setDamping(damping(drag), damping(angularDrag));
+}
+
+glm::vec3 PhysicsWorld::velocity(BodyId id) const {
+  const BodyRec* b = impl_->bodies.get(id);
+  return b ? toGlm(b->body->getLinearVelocity()) : glm::vec3(0);
+}
+
+void PhysicsWorld::setVelocity(BodyId id, const glm::vec3& v) {
+  BodyRec* b = impl_->bodies.get(id);
+  if (!b || b->kinematic || !finite(v)) return;
+  b->body->setLinearVelocity(toBt(v) * b->body->getLinearFactor());
+}
+
+glm::vec3 PhysicsWorld::angularVelocity(BodyId id) const {
+  const BodyRec* b = impl_->bodies.get(id);
+  return b ? toGlm(b->body->getAngularVelocity()) : glm::vec3(0);
+}
+
+void PhysicsWorld::setAngularVelocity(BodyId id, const glm::vec3& v) {
+  BodyRec* b = impl_->bodies.get(id);
+  if (!b || b->kinematic || !finite(v)) return;
+  b->body->setAngularVelocity(toBt(v) * b->body->getAngularFactor());
+}
+
+void PhysicsWorld::addForce(BodyId id, const glm::vec3& force, ForceMode mode) {
+  BodyRec* b = impl_->bodies.get(id);
+  if (!b || b->kinematic || !finite(force)) return;
+  btRigidBody& rb = *b->body;
+  switch (mode) {
+    case ForceMode::Force: rb.applyCentralForce(toBt(force)); break;
+    case ForceMode::Impulse: rb.applyCentralImpulse(toBt(force)); break;
+    case ForceMode::Acceleration: rb.applyCentralForce(toBt(force) * b->mass); break;
+    case ForceMode::VelocityChange: rb.applyCentralImpulse(toBt(force) * b->mass); break;
+  }
+}
+
+void PhysicsWorld::setGravity(const glm::vec3& gravity) {
+  if (!finite(gravity)) return;
+  impl_->world.setGravity(toBt(gravity));
+  impl_->bodies.forEach([&](BodyRec& b) { impl_->applyMass(b); });
+}
+
+glm::vec3 PhysicsWorld::gravity() const { return toGlm(impl_->world.getGravity()); }
+
+// ---- the step ----
+
+void PhysicsWorld::step(float dt) {
+  Impl& w = *impl_;
+  w.events.clear();
+  if (!(dt > 0) || !std::isfinite(dt)) return;
+  // Frozen coordinates stay exactly where they are, whatever the solver does.
+  struct Held { BodyRec* body; btVector3 origin; };
+  std::vector<Held> held;
+  w.bodies.forEach([&](BodyRec& b) {
+    if (!b.kinematic && (b.constraints & RigidbodyConstraints::FreezePosition) != RigidbodyConstraints::None)
+      held.push_back({&b, b.body->getWorldTransform().getOrigin()});
+  });
+
+  w.dispatcher.pass = PassDispatcher::Pass::Dynamics;
+  w.world.stepSimulation(dt, 0, dt);
+
+  for (const Held& h : held) {
+    btTransform t = h.body->body->getWorldTransform();
+    btVector3 o = t.getOrigin();
+    const btVector3 f = h.body->body->getLinearFactor();
+    for (int axis = 0; axis < 3; ++axis)
+      if (f[axis] == 0) o[axis] = h.origin[axis];
+    t.setOrigin(o);
+    h.body->body->setWorldTransform(t);
+  }
+  w.bodies.forEach([&](BodyRec& b) { w.followBody(b); });
+
+  w.dispatcher.pass = PassDispatcher::Pass::Triggers;
+  w.world.computeOverlappingPairs();
+  w.dispatcher.dispatchAllCollisionPairs(w.world.getPairCache(), w.world.getDispatchInfo(), &w.dispatcher);
+  ++w.dispatcher.triggerPass;
+  w.dispatcher.pass = PassDispatcher::Pass::Dynamics;
+  w.collectOverlaps();
+}
+
+const std::vector<ContactEvent>& PhysicsWorld::contactEvents() const { return impl_->events; }
+
+void PhysicsWorld::setQueriesHitTriggers(bool hit) { impl_->queriesHitTriggers = hit; }
+bool PhysicsWorld::queriesHitTriggers() const { return impl_->queriesHitTriggers; }
+
+}  // namespace tp

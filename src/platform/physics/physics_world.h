@@ -1,0 +1,216 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// The collision and dynamics world behind the physics components. It speaks
+// only our own types; Bullet stays inside the module's .cpp files.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include "platform/physics/physics_types.h"
+#include "platform/physics/ray.h"
+
+namespace tp {
+
+/// A position and rotation in world space (no scale).
+struct Pose {
+  glm::vec3 position{0.0f};
+  glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+  bool operator==(const Pose&) const = default;
+  glm::vec3 apply(const glm::vec3& local) const { return position + rotation * local; }
+};
+
+/// Triangles for a mesh collider: three indices per triangle. A triangle
+/// (a, b, c) faces the side that cross(b - a, c - a) points to.
+struct MeshData {
+  std::vector<glm::vec3> vertices;
+  std::vector<std::uint32_t> indices;
+};
+
+enum class ShapeKind { Box, Sphere, Capsule, Mesh };
+
+/// A collider's shape in its owner's local units; `scale` (the owner's world
+/// scale) is applied to all of it when the shape is built.
+struct ShapeDesc {
+  ShapeKind kind = ShapeKind::Box;
+  glm::vec3 center{0.0f};  ///< offset from the owner's origin
+  glm::vec3 size{1.0f};    ///< box: full edge lengths
+  float radius = 0.5f;     ///< sphere, capsule
+  float height = 2.0f;     ///< capsule: full height, caps included
+  int direction = 1;       ///< capsule axis: 0 = x, 1 = y, 2 = z
+  std::shared_ptr<const MeshData> mesh;
+  bool convex = false;     ///< mesh: collide as its convex hull
+  glm::vec3 scale{1.0f};
+};
+
+/// Why the shape cannot be built, or empty when it can.
+std::string shapeProblem(const ShapeDesc& shape);
+
+/// A checked handle: stale after removal (the slot's generation moves on).
+struct ColliderId {
+  std::uint32_t index = 0;
+  std::uint32_t generation = 0;  ///< 0: never set
+  explicit operator bool() const { return generation != 0; }
+  bool operator==(const ColliderId&) const = default;
+};
+struct BodyId {
+  std::uint32_t index = 0;
+  std::uint32_t generation = 0;
+  explicit operator bool() const { return generation != 0; }
+  bool operator==(const BodyId&) const = default;
+};
+
+struct ColliderDesc {
+  ShapeDesc shape;
+  Pose pose;                 ///< the owner's world pose
+  int layer = 0;
+  bool trigger = false;
+  bool enabled = true;
+  std::uint64_t group = 0;   ///< colliders sharing a non-zero group never touch each other
+  std::uint64_t user = 0;    ///< handed back in hits and events
+};
+
+struct BodyDesc {
+  float mass = 1.0f;
+  bool kinematic = false;
+  bool useGravity = true;
+  RigidbodyConstraints constraints = RigidbodyConstraints::None;
+  float drag = 0.0f;         ///< linear damping per second
+  float angularDrag = 0.05f;
+  Pose pose;
+};
+
+struct RayHit {
+  ColliderId collider;
+  std::uint64_t user = 0;
+  glm::vec3 point{0.0f};
+  glm::vec3 normal{0.0f};
+  float distance = 0.0f;
+};
+
+/// A trigger contact of the last step. `a` is the collider created first.
+struct ContactEvent {
+  ContactPhase phase;
+  ColliderId a, b;
+};
+
+struct CharacterMoveSettings {
+  float skinWidth = 0.01f;     ///< gap kept to what blocks the move
+  float slopeLimit = 45.0f;    ///< degrees; steeper surfaces count as walls
+  int maxSlides = 4;
+};
+
+struct CharacterMoveResult {
+  glm::vec3 moved{0.0f};  ///< how far the capsule actually went
+  bool below = false;     ///< touched ground (a surface within the slope limit)
+  bool sides = false;
+  bool above = false;
+};
+
+/// World-space triangles of a collider (for the navigation mesh builder).
+struct WorldTriangles {
+  std::vector<glm::vec3> vertices;  ///< three per triangle
+};
+
+/// Colliders, rigid bodies, trigger contacts and queries.
+///
+/// Colliders are posed by their owner each fixed step (setPose) unless they
+/// are attached to a body, whose pose they then follow. step() integrates the
+/// bodies, moves their colliders, then finds the trigger contacts at the new
+/// poses: a pair overlaps when one of its colliders is a trigger, both are
+/// enabled and their shapes touch. Pairs inside one group never count.
+class PhysicsWorld {
+ public:
+  PhysicsWorld();
+  ~PhysicsWorld();
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+  // Colliders. A collider whose shape is bad stays in the world without a
+  // shape (nothing touches or hits it) until a good shape is set.
+  ColliderId addCollider(const ColliderDesc& desc);
+  void removeCollider(ColliderId id);
+  bool valid(ColliderId id) const;
+  /// Rebuilds the shape; returns the problem (and keeps no shape) when it is bad.
+  std::string setShape(ColliderId id, const ShapeDesc& shape);
+  bool hasShape(ColliderId id) const;
+  /// The owner's world pose; ignored while attached to a body.
+  void setPose(ColliderId id, const Pose& pose);
+  Pose pose(ColliderId id) const;
+  /// Switching off ends the collider's contacts without exits; on again, it enters anew.
+  void setEnabled(ColliderId id, bool enabled);
+  bool enabled(ColliderId id) const;
+  /// Changing the flag restarts the collider's contacts like switching it off and on.
+  void setTrigger(ColliderId id, bool trigger);
+  bool isTrigger(ColliderId id) const;
+  void setLayer(ColliderId id, int layer);
+  int layer(ColliderId id) const;
+  void setGroup(ColliderId id, std::uint64_t group);
+  std::uint64_t user(ColliderId id) const;
+  /// The collider follows `body`; `ownerInBody` is its owner's pose in the body's frame.
+  void attach(ColliderId id, BodyId body, const Pose& ownerInBody);
+  void detach(ColliderId id);
+  BodyId attachedBody(ColliderId id) const;
+  /// The collider's surface as world-space triangles (boxes: 12, meshes: all;
+  /// spheres and capsules: their bounding box).
+  WorldTriangles triangles(ColliderId id) const;
+
+  // Rigid bodies.
+  BodyId addBody(const BodyDesc& desc);
+  void removeBody(BodyId id);
+  bool valid(BodyId id) const;
+  /// Kinematic bodies move there during the next step (pushing dynamic ones);
+  /// dynamic bodies are put there at once, keeping their velocity.
+  void setBodyPose(BodyId id, const Pose& pose);
+  Pose bodyPose(BodyId id) const;
+  void setKinematic(BodyId id, bool kinematic);
+  bool isKinematic(BodyId id) const;
+  void setMass(BodyId id, float mass);
+  float mass(BodyId id) const;
+  void setUseGravity(BodyId id, bool useGravity);
+  void setConstraints(BodyId id, RigidbodyConstraints constraints);
+  RigidbodyConstraints constraints(BodyId id) const;
+  void setDrag(BodyId id, float drag, float angularDrag);
+  glm::vec3 velocity(BodyId id) const;
+  void setVelocity(BodyId id, const glm::vec3& velocity);
+  glm::vec3 angularVelocity(BodyId id) const;
+  void setAngularVelocity(BodyId id, const glm::vec3& velocity);
+  /// Kinematic bodies ignore forces.
+  void addForce(BodyId id, const glm::vec3& force, ForceMode mode);
+
+  void setGravity(const glm::vec3& gravity);
+  glm::vec3 gravity() const;
+
+  /// One fixed step of `dt` seconds; afterwards contactEvents() holds its events.
+  void step(float dt);
+  /// The last step's trigger contacts: exits, enters, stays, each by creation order.
+  const std::vector<ContactEvent>& contactEvents() const;
+
+  /// The one global "queries hit triggers" setting (default false).
+  void setQueriesHitTriggers(bool hit);
+  bool queriesHitTriggers() const;
+
+  /// The first collider along the ray within maxDistance on the layers of
+  /// `layerMask`. A collider containing the ray's origin is not hit.
+  std::optional<RayHit> raycast(const Ray& ray, float maxDistance,
+                                std::uint32_t layerMask = kDefaultRaycastLayers,
+                                QueryTriggers triggers = QueryTriggers::UseGlobal) const;
+
+  /// Moves a (capsule) collider by `delta`, stopping at solid colliders and
+  /// sliding along them. Its pose is updated; triggers do not block.
+  CharacterMoveResult moveCharacter(ColliderId id, const glm::vec3& delta,
+                                    const CharacterMoveSettings& settings = {});
+
+  std::size_t colliderCount() const;
+
+  struct Impl;
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace tp
