@@ -11,13 +11,13 @@
 namespace tp::services {
 namespace {
 
-// Each initialize() starts a new session; ads loaded in an earlier one are no longer loaded.
-std::atomic<long> lastSession{0};
-std::atomic<long> session{0};  // 0 while not initialised
+// Each initialize() starts a new generation; ads loaded in an earlier one are no longer loaded.
+std::atomic<long> lastGeneration{0};
+std::atomic<long> generation{0};  // 0 while not initialised
 std::atomic<int> shown{0};
 
 bool ready(std::string_view call) {
-  if (session.load() != 0) return true;
+  if (generation.load() != 0) return true;
   tp::warning("interstitial ad network is not initialised: " + std::string(call) + " ignored");
   return false;
 }
@@ -25,18 +25,18 @@ bool ready(std::string_view call) {
 }  // namespace
 
 void InterstitialAdNetwork::initialize() {
-  if (session.load() != 0) {
+  if (generation.load() != 0) {
     tp::warning("interstitial ad network is already initialised");
     return;
   }
-  session.store(++lastSession);
+  generation.store(++lastGeneration);
   shown.store(0);
   tp::log("interstitial ad network initialised (local)");
 }
 
-void InterstitialAdNetwork::shutdown() { session.store(0); }
+void InterstitialAdNetwork::shutdown() { generation.store(0); }
 
-bool InterstitialAdNetwork::initialized() { return session.load() != 0; }
+bool InterstitialAdNetwork::initialized() { return generation.load() != 0; }
 
 int InterstitialAdNetwork::shownCount() { return shown.load(); }
 
@@ -57,11 +57,11 @@ void Interstitial::load() {
     fireAdEvent("interstitial failed to load", onAdFailedToLoad, "no fill");
     return;
   }
-  loadedIn_ = session.load();
+  loadedIn_ = generation.load();
   fireAdEvent("interstitial loaded", onAdLoaded);
 }
 
-bool Interstitial::isLoaded() const { return loadedIn_ != 0 && loadedIn_ == session.load(); }
+bool Interstitial::isLoaded() const { return loadedIn_ != 0 && loadedIn_ == generation.load(); }
 
 void Interstitial::show() {
   if (!ready("interstitial show")) return;
@@ -100,7 +100,7 @@ void BannerView::load() {
                                     adUnitId_.empty() ? "no ad unit identifier" : "no fill");
     return;
   }
-  loadedIn_ = session.load();
+  loadedIn_ = generation.load();
   fireAdEvent("banner loaded", onAdLoaded);
 }
 
@@ -119,7 +119,7 @@ void BannerView::destroy() {
   loadedIn_ = 0;
 }
 
-bool BannerView::isLoaded() const { return !destroyed_ && loadedIn_ != 0 && loadedIn_ == session.load(); }
+bool BannerView::isLoaded() const { return !destroyed_ && loadedIn_ != 0 && loadedIn_ == generation.load(); }
 
 bool BannerView::isVisible() const { return isLoaded() && !hidden_; }
 

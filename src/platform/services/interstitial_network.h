@@ -50,7 +50,7 @@ class Interstitial : public std::enable_shared_from_this<Interstitial> {
  private:
   explicit Interstitial(std::string adUnitId) : adUnitId_(std::move(adUnitId)) {}
   std::string adUnitId_;
-  long loadedIn_ = 0;  ///< the network's session that loaded it; 0 when not loaded
+  long loadedIn_ = 0;  ///< the network's generation (one per initialize) that loaded it; 0 when not loaded
 };
 
 enum class AdSize { SmartBanner, Banner };
