@@ -7,10 +7,13 @@
 namespace tp {
 
 std::string describe(const CallSite& site) {
-  std::string out = site.object ? site.object->name() : std::string("?");
-  if (site.component) out += "/" + site.component->typeName();
-  if (!site.callback.empty()) out += "." + std::string(site.callback);
-  return out;
+  std::string out = site.object ? site.object->name() : std::string();
+  if (site.component) out += (out.empty() ? "" : "/") + site.component->typeName();
+  if (!site.callback.empty()) {
+    if (!out.empty()) out += site.component ? "." : "/";
+    out += site.callback;
+  }
+  return out.empty() ? std::string("callback") : out;
 }
 
 void reportCallbackError(const CallSite& site, std::string_view what) {

@@ -13,7 +13,7 @@ void EventList::invoke(const Value& dynamicArg) {
   auto listeners = listeners_;
   for (auto& call : calls) {
     GameObject* target = call.target.get();
-    CallSite site{target, nullptr, call.label};
+    CallSite site{nullptr, nullptr, call.label};
     guarded(site, [&] {
       if (!target) throw MissingReference("the call's target object is missing");
       call.fn(dynamicArg);
@@ -37,7 +37,7 @@ void EventList::addCall(Component& target, std::string_view operation, Value arg
   Call call;
   call.spec = Json{{"op", op}};
   call.target = Ref<GameObject>(&target.gameObject());
-  call.label = target.typeName() + "." + op;
+  call.label = target.name() + "/" + target.typeName() + "." + op;
   call.fn = [component, op, arg](const Value&) { Registry::invoke(*component, op, arg); };
   calls_.push_back(std::move(call));
 }
@@ -97,7 +97,7 @@ EventList::Call resolveCall(const Json& spec, LoadContext& cx, const LoadLocatio
   if (!spec.contains("component")) {
     Value arg = parseArg(spec, {ArgKind::Bool}, cx, at);
     call.argTarget = Ref<GameObject>(objectOf(arg));
-    call.label = target->name() + "." + op;
+    call.label = target->name() + "/" + op;
     Ref<GameObject> obj(target);
     call.fn = [obj, op, arg, dynamic](const Value& d) { invokeObjectOperation(*obj, op, dynamic ? d : arg); };
     if (op != "SetActive" && op != "Destroy") LoadContext::failAt(at, "objects have no operation '" + op + "'");
@@ -114,7 +114,7 @@ EventList::Call resolveCall(const Json& spec, LoadContext& cx, const LoadLocatio
   call.argTarget = Ref<GameObject>(objectOf(arg));
   if (!dynamic && !component->type()->findOperation(op, arg))
     LoadContext::failAt(at, typeName + "." + op + " takes no " + argKindName(valueKind(arg)) + " argument");
-  call.label = typeName + "." + op;
+  call.label = target->name() + "/" + typeName + "." + op;
   Ref<Component> ref(component);
   call.fn = [ref, op, arg, dynamic](const Value& d) { Registry::invoke(*ref, op, dynamic ? d : arg); };
   return call;

@@ -122,7 +122,7 @@ struct Codec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
       if (!o) { v.reset(); return; }
       Component* c = findComponentOf(*o, j, [](GameObject& g) -> Component* { return g.getComponent<T>(); });
       T* t = dynamic_cast<T*>(c);
-      if (!t) LoadContext::failAt(at, "object '" + o->name() + "' has no " + demangledTypeName(typeid(T).name()));
+      if (!t) LoadContext::failAt(at, "object '" + o->name() + "' has no " + componentTypeName(typeid(T)));
       v = Ref<T>(t);
     });
   }

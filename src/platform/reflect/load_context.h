@@ -4,6 +4,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -60,6 +61,9 @@ class LoadContext {
  private:
   std::vector<std::pair<LoadLocation, std::function<void(const LoadLocation&)>>> fixups_;
 };
+
+/// The registered name of a component type, else its C++ name.
+std::string componentTypeName(std::type_index type);
 
 /// State of one save (used by cloning): objects inside the saved subtree get
 /// local ids, references to outside objects go to `externals`.

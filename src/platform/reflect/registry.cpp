@@ -116,6 +116,11 @@ const EnumInfo& addEnumInfo(std::type_index type, EnumInfo info) {
   return enums().back().second;
 }
 
+std::string componentTypeName(std::type_index type) {
+  const TypeInfo* info = Registry::instance().find(type);
+  return info ? info->name : demangledTypeName(type.name());
+}
+
 GameObject* objectOf(const Value& v) {
   if (auto* o = std::get_if<Ref<GameObject>>(&v)) return o->get();
   if (auto* c = std::get_if<Ref<Component>>(&v)) return *c ? &(*c)->gameObject() : nullptr;

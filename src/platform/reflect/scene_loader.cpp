@@ -73,14 +73,15 @@ void applyComponents(GameObject& o, const Json& list, LoadContext& cx, bool merg
     if (!j.is_object() || !j.contains("type") || !j["type"].is_string())
       cx.fail("a component needs a \"type\": " + j.dump());
     std::string typeName = j["type"].get<std::string>();
-    cx.where.component = typeName;
     Component* target = merge ? o.findComponent(typeName) : nullptr;
     if (!target) {
       const TypeInfo* type = Registry::instance().find(typeName);
       if (!type) cx.fail("unknown component type '" + typeName + "'");
+      cx.where.component = typeName;
       auto created = type->create();
       target = &o.addComponent(std::move(created));
     }
+    cx.where.component = typeName;
     applyFields(*target, j, cx);
     cx.where.component.clear();
   }

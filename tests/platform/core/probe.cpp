@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "probe.h"
+#include "holder.h"
 
 namespace tp::test {
 TP_REGISTER_COMPONENT(Probe);
+TP_REGISTER_COMPONENT(Holder);
 }

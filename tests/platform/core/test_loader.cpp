@@ -1,0 +1,180 @@
+// SPDX-License-Identifier: MIT
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "holder.h"
+#include "platform/core/log.h"
+#include "platform/reflect/assets.h"
+#include "platform/reflect/scene_loader.h"
+
+namespace tp::test {
+namespace {
+
+class Loader : public ::testing::Test {
+ protected:
+  Engine engine;
+
+  std::unique_ptr<Scene> parse(const char* text) {
+    return SceneLoader::parse(Json::parse(text), "scenes/Test.json", "Test");
+  }
+  /// Loads into the engine and returns the first Holder.
+  Holder& load(const char* text) {
+    engine.replaceActiveScene(parse(text));
+    for (GameObject* o : engine.activeScene().allObjects())
+      if (auto* h = o->getComponent<Holder>()) return *h;
+    throw std::logic_error("no holder");
+  }
+};
+
+TEST_F(Loader, ReadsEveryFieldKindAndResolvesReferencesByIdAndPath) {
+  Holder& h = load(R"({"objects": [
+    {"name": "H", "position": [1, 2, 3], "rotation": [0, 90, 0], "tag": "Player", "layer": 2, "components": [
+      {"type": "Holder", "count": 4, "speed": 2.5, "flag": true, "text": "hi", "offset": [1, 0, -1],
+       "mode": "Chase", "target": "box", "spot": "/Room/Spot", "probe": {"id": "box"},
+       "list": ["box", {"path": "/Room"}, null]}]},
+    {"id": "box", "name": "Box", "components": [{"type": "Probe"}]},
+    {"name": "Room", "children": [{"name": "Spot"}]}]})");
+  EXPECT_EQ(h.count, 4);
+  EXPECT_FLOAT_EQ(h.speed, 2.5f);
+  EXPECT_TRUE(h.flag);
+  EXPECT_EQ(h.text, "hi");
+  EXPECT_EQ(h.offset, glm::vec3(1, 0, -1));
+  EXPECT_EQ(h.mode, Mode::Chase);
+  ASSERT_TRUE(h.target);
+  EXPECT_EQ(h.target->name(), "Box");
+  ASSERT_TRUE(h.spot);
+  EXPECT_EQ(h.spot->gameObject().name(), "Spot");
+  ASSERT_TRUE(h.probe);
+  EXPECT_EQ(&h.probe->gameObject(), h.target.get());
+  ASSERT_EQ(h.list.size(), 3u);
+  EXPECT_EQ(h.list[1]->name(), "Room");
+  EXPECT_FALSE(h.list[2]);
+  EXPECT_EQ(h.gameObject().tag(), "Player");
+  EXPECT_EQ(h.gameObject().layer(), 2);
+  glm::vec3 fwd = h.node().forward();
+  EXPECT_NEAR(fwd.x, 1, 1e-5);
+  EXPECT_NEAR(fwd.z, 0, 1e-5);
+}
+
+struct BadScene {
+  const char* name;
+  const char* text;
+  const char* mustName;  // a fragment the error must contain
+};
+
+class LoaderErrors : public Loader, public ::testing::WithParamInterface<BadScene> {};
+
+TEST_P(LoaderErrors, FailCleanlyNamingFileObjectComponentAndField) {
+  const BadScene& c = GetParam();
+  std::string message;
+  try {
+    parse(c.text);
+  } catch (const LoadError& e) {
+    message = e.what();
+  }
+  EXPECT_NE(message.find("scenes/Test.json"), std::string::npos) << message;
+  EXPECT_NE(message.find(c.mustName), std::string::npos) << message;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LoaderErrors,
+    ::testing::Values(
+        BadScene{"unknownType", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
+                 "object 'A': unknown component type 'Nope'"},
+        BadScene{"unknownField", R"({"objects": [{"name": "A", "components": [{"type": "Holder", "cnt": 1}]}]})",
+                 "component Holder, field 'cnt': Holder has no field 'cnt'"},
+        BadScene{"wrongType", R"({"objects": [{"name": "A", "components": [{"type": "Holder", "count": "x"}]}]})",
+                 "field 'count': expected a number"},
+        BadScene{"fractionForInt", R"({"objects": [{"name": "A", "components": [{"type": "Holder", "count": 1.5}]}]})",
+                 "expected a whole number"},
+        BadScene{"danglingId", R"({"objects": [{"name": "A", "components": [{"type": "Holder", "target": "ghost"}]}]})",
+                 "field 'target': no object has id 'ghost'"},
+        BadScene{"badPath", R"({"objects": [{"name": "A", "components": [{"type": "Holder", "spot": "/No/Where"}]}]})",
+                 "no object at path '/No/Where'"},
+        BadScene{"badEnum", R"({"objects": [{"name": "A", "components": [{"type": "Holder", "mode": "Asleep"}]}]})",
+                 "'Asleep' is not a member of Mode"},
+        BadScene{"wrongComponent",
+                 R"({"objects": [{"name": "A", "components": [{"type": "Holder", "probe": "b"}]}, {"id": "b", "name": "B"}]})",
+                 "object 'B' has no Probe"},
+        BadScene{"duplicateId", R"({"objects": [{"id": "x", "name": "A"}, {"id": "x", "name": "B"}]})",
+                 "id 'x' is used twice"},
+        BadScene{"unknownObjectKey", R"({"objects": [{"name": "A", "colour": 1}]})", "unknown object key 'colour'"},
+        BadScene{"badEventOp",
+                 R"({"objects": [{"id": "a", "name": "A", "components": [{"type": "Holder", "onFire": [{"target": "a", "component": "Holder", "op": "Explode"}]}]}]})",
+                 "field 'onFire': Holder has no operation 'Explode'"},
+        BadScene{"badEventArg",
+                 R"({"objects": [{"id": "a", "name": "A", "components": [{"type": "Holder", "onFire": [{"target": "a", "component": "Holder", "op": "Fire", "arg": true}]}]}]})",
+                 "Holder.Fire takes no bool argument"},
+        BadScene{"notAScene", R"({"things": []})", "a scene file is"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Loader, AFailedSceneLoadLeavesTheCurrentSceneAndLogsOneLine) {
+  ScopedLogCapture log;
+  std::filesystem::path dir = std::filesystem::temp_directory_path() / "tp_loader_test";
+  std::filesystem::create_directories(dir / "scenes");
+  std::ofstream(dir / "scenes" / "Broken.json") << R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})";
+  assets::setRoot(dir);
+  auto scene = SceneLoader::load("Broken");
+  auto refused = SceneLoader::load("../etc/passwd");
+  assets::setRoot({});
+  EXPECT_EQ(scene, nullptr);
+  EXPECT_EQ(refused, nullptr);
+  EXPECT_EQ(log.errorCount(), 2);
+  EXPECT_TRUE(log.contains("unknown component type 'Nope'"));
+  EXPECT_TRUE(log.contains("is refused"));
+}
+
+TEST_F(Loader, PrefabInstancesTakeOverridesAndKeepTheirOwnIdsLocal) {
+  std::filesystem::path dir = std::filesystem::temp_directory_path() / "tp_prefab_test";
+  std::filesystem::create_directories(dir / "prefabs");
+  std::ofstream(dir / "prefabs" / "Lamp.json") << R"({"name": "Lamp", "components": [
+      {"type": "Holder", "count": 1, "target": "bulb"}],
+    "children": [{"id": "bulb", "name": "Bulb", "components": [{"type": "Holder", "text": "off"}]}]})";
+  assets::setRoot(dir);
+  engine.replaceActiveScene(parse(R"({"objects": [
+    {"prefab": "Lamp", "name": "LampA", "position": [5, 0, 0], "components": [{"type": "Holder", "count": 7}],
+     "overrides": {"Bulb": {"components": [{"type": "Holder", "text": "on", "target": "stand"}]}}},
+    {"prefab": "Lamp", "name": "LampB"},
+    {"id": "stand", "name": "Stand"}]})"));
+  assets::setRoot({});
+  GameObject* a = engine.activeScene().findByPath("LampA");
+  GameObject* b = engine.activeScene().findByPath("LampB");
+  ASSERT_TRUE(a && b);
+  EXPECT_EQ(a->getComponent<Holder>()->count, 7);
+  EXPECT_EQ(b->getComponent<Holder>()->count, 1);
+  EXPECT_EQ(a->node().position().x, 5);
+  Holder* bulbA = engine.activeScene().findByPath("LampA/Bulb")->getComponent<Holder>();
+  Holder* bulbB = engine.activeScene().findByPath("LampB/Bulb")->getComponent<Holder>();
+  EXPECT_EQ(bulbA->text, "on");
+  EXPECT_EQ(bulbB->text, "off");
+  EXPECT_EQ(bulbA->target->name(), "Stand");
+  EXPECT_EQ(a->getComponent<Holder>()->target.get(), &bulbA->gameObject());
+  EXPECT_EQ(b->getComponent<Holder>()->target.get(), &bulbB->gameObject());
+}
+
+TEST_F(Loader, CloneCopiesFieldsAndRemapsReferencesInsideTheCopy) {
+  Holder& h = load(R"({"objects": [
+    {"id": "root", "name": "Root", "components": [{"type": "Holder", "count": 3, "target": "inner",
+      "list": ["outside", "inner"],
+      "onFire": [{"target": "inner", "component": "Holder", "op": "Set", "arg": 2}]}],
+     "children": [{"id": "inner", "name": "Inner", "components": [{"type": "Holder"}]}]},
+    {"id": "outside", "name": "Outside"}]})");
+  engine.step(1.0 / 60);
+  GameObject* copy = SceneLoader::clone(h.gameObject());
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->name(), "Root(Clone)");
+  Holder* c = copy->getComponent<Holder>();
+  GameObject* copyInner = &copy->node().child(0).gameObject();
+  EXPECT_EQ(c->count, 3);
+  EXPECT_EQ(c->target.get(), copyInner);
+  EXPECT_EQ(c->list[0]->name(), "Outside");
+  EXPECT_EQ(c->list[1].get(), copyInner);
+  c->Fire();
+  EXPECT_EQ(copyInner->getComponent<Holder>()->calls, std::vector<std::string>{"int 2"});
+  EXPECT_TRUE(h.target->getComponent<Holder>()->calls.empty());
+}
+
+}  // namespace
+}  // namespace tp::test
