@@ -8,6 +8,7 @@
 #include "platform/core/lifecycle.h"
 #include "platform/core/log.h"
 #include "platform/reflect/registry.h"
+#include "platform/reflect/scene_manager.h"
 
 namespace tp {
 namespace {
@@ -25,6 +26,7 @@ Engine::Engine(EngineOptions options)
   g_current = this;
   persistent_->live_ = true;
   active_->live_ = true;
+  addSystem(std::make_unique<SceneManager>());  // loads asked for during the first frame
 }
 
 Engine::~Engine() {
@@ -36,6 +38,7 @@ Engine::~Engine() {
   persistent_.reset();
   sceneGraveyard_.clear();
   systems_.clear();
+  joiningSystems_.clear();
   g_current = previous_;
 }
 
@@ -48,10 +51,18 @@ bool Engine::exists() { return g_current != nullptr; }
 
 EngineSystem& Engine::addSystem(std::unique_ptr<EngineSystem> system) {
   EngineSystem& s = *system;
-  auto at = std::upper_bound(systems_.begin(), systems_.end(), s.order(),
-                             [](int order, const auto& other) { return order < other->order(); });
-  systems_.insert(at, std::move(system));
+  joiningSystems_.push_back(std::move(system));
+  if (!inFrame_) joinSystems();
   return s;
+}
+
+void Engine::joinSystems() {
+  for (auto& system : joiningSystems_) {
+    auto at = std::upper_bound(systems_.begin(), systems_.end(), system->order(),
+                             [](int order, const auto& other) { return order < other->order(); });
+    systems_.insert(at, std::move(system));
+  }
+  joiningSystems_.clear();
 }
 
 std::vector<Scene*> Engine::liveScenes() { return {persistent_.get(), active_.get()}; }
@@ -83,6 +94,8 @@ void Engine::step(double realDelta) {
   clock_.deltaTime = real * clock_.timeScale;
   clock_.time += clock_.deltaTime;
   ++clock_.frameCount;
+  joinSystems();
+  inFrame_ = true;
 
   runStarts();
   runFixedSteps();
@@ -94,8 +107,8 @@ void Engine::step(double realDelta) {
   forEachBehaviour("lateUpdate", [](Component& c) { c.lateUpdate(); });
   for (auto& s : systems_) s->render();
   runDeferredDestroys();
-  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->frameEnd();
-  compactComponents();
+  for (auto& s : systems_) s->frameEnd();
+  inFrame_ = false;
   freeGraveyard();
 }
 

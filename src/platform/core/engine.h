@@ -67,16 +67,17 @@ class Engine {
   /// The system of type T, created on first use.
   template <class T>
   T& system() {
-    for (auto& s : systems_)
-      if (auto* t = dynamic_cast<T*>(s.get())) return *t;
+    if (T* t = findSystem<T>()) return *t;
     return static_cast<T&>(addSystem(std::make_unique<T>()));
   }
   template <class T>
   T* findSystem() {
-    for (auto& s : systems_)
-      if (auto* t = dynamic_cast<T*>(s.get())) return t;
+    for (auto* list : {&systems_, &joiningSystems_})
+      for (auto& s : *list)
+        if (auto* t = dynamic_cast<T*>(s.get())) return t;
     return nullptr;
   }
+  /// Adds a system; one added during a frame takes part from the next frame.
   EngineSystem& addSystem(std::unique_ptr<EngineSystem> system);
 
   // Used by GameObject and Component.
@@ -125,6 +126,9 @@ class Engine {
   std::unique_ptr<Scene> persistent_;
   std::unique_ptr<Scene> active_;
   std::vector<std::unique_ptr<EngineSystem>> systems_;
+  std::vector<std::unique_ptr<EngineSystem>> joiningSystems_;
+  bool inFrame_ = false;
+  void joinSystems();
   struct Entry {
     Component* component;
     std::shared_ptr<LifeToken> token;  // checked before use: staged scenes may free components
