@@ -1,27 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "platform/audio/clip_library.h"
 
-#include <algorithm>
-#include <cstdlib>
 #include <system_error>
 
 #include "platform/core/log.h"
+#include "platform/reflect/assets.h"
 
 namespace tp {
 
-bool isValidClipName(std::string_view name) {
-  auto allowed = [](char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-           c == '_' || c == '-';
-  };
-  return !name.empty() && std::all_of(name.begin(), name.end(), allowed);
-}
-
-std::filesystem::path defaultAudioDir() {
-  const char* assets = std::getenv("TP_ASSETS");
-  std::filesystem::path root = (assets && *assets) ? assets : "assets";
-  return root / "audio";
-}
+std::filesystem::path defaultAudioDir() { return assets::root() / "audio"; }
 
 bool ClipLibrary::firstReport(std::string_view name) {
   return reported_.emplace(name).second;
@@ -29,10 +16,10 @@ bool ClipLibrary::firstReport(std::string_view name) {
 
 std::optional<std::filesystem::path> ClipLibrary::find(std::string_view name) {
   if (name.empty()) return std::nullopt;
-  if (!isValidClipName(name)) {
+  if (!assets::isValidName(name)) {
     if (firstReport(name))
       warning("audio: refused clip name '" + std::string(name) +
-              "' (only letters, digits, '_' and '-' are allowed)");
+              "' (a clip name is 1 to 64 letters, digits, '_' or '-')");
     return std::nullopt;
   }
   for (const char* ext : {".wav", ".ogg"}) {

@@ -8,16 +8,13 @@
 
 namespace tp {
 
-/// True for a clip name made of letters, digits, '_' and '-' only (never empty): such a
-/// name can be looked up as a file name and never reaches outside the audio folder.
-bool isValidClipName(std::string_view name);
-
-/// The folder clips are read from: $TP_ASSETS/audio when TP_ASSETS is set, else
-/// assets/audio under the working directory.
+/// The folder clips are read from: audio/ in the assets folder (assets::root()).
 std::filesystem::path defaultAudioDir();
 
-/// Finds clips by name in one folder: <name>.wav, else <name>.ogg. A refused or missing
-/// name is reported once (one log line per name) and then stays silent.
+/// Finds clips by name in one folder: <name>.wav, else <name>.ogg. Names follow the
+/// asset rule (assets::isValidName: letters, digits, '_' and '-') and are never used as
+/// paths. A refused or missing name is reported once (one log line per name) and then
+/// stays silent.
 class ClipLibrary {
  public:
   explicit ClipLibrary(std::filesystem::path dir) : dir_(std::move(dir)) {}

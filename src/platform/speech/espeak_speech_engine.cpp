@@ -19,10 +19,11 @@
 namespace tp {
 namespace {
 
-// espeak-ng keeps one global synthesiser: every call into it holds this lock.
+// espeak-ng keeps one global synthesiser: every call into it holds this lock. Never
+// destroyed, so that a worker still running at exit never meets a dead mutex.
 std::mutex& espeakMutex() {
-  static std::mutex m;
-  return m;
+  static auto* m = new std::mutex;
+  return *m;
 }
 
 // Where the synthesis callback appends samples; set under espeakMutex() for one call.

@@ -4,30 +4,20 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 #include "platform/audio/clip_library.h"
 #include "platform/core/log.h"
 
 namespace tp {
 namespace {
 
-TEST(ClipName, AcceptsOnlyLettersDigitsUnderscoreAndDash) {
-  struct Case {
-    const char* name;
-    bool valid;
-  } cases[] = {
-      {"alarm", true},   {"door_open", true}, {"Music-Loop2", true}, {"", false},
-      {"../x", false},   {"a/b", false},      {"a\\b", false},       {"x.wav", false},
-      {"/etc/x", false}, {"with space", false}, {"..", false},       {"caf\xc3\xa9", false},
-  };
-  for (const auto& c : cases) EXPECT_EQ(isValidClipName(c.name), c.valid) << c.name;
-}
-
 // A folder holding audio/ plus a clip next to it, so a name used as a path would find it.
 class ClipFolder : public ::testing::Test {
  protected:
   void SetUp() override {
     root_ = std::filesystem::temp_directory_path() /
-            ("tp_clips_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+            ("tp_clips_" + std::to_string(::getpid()) +
              "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(root_ / "audio" / "a");
     touch(root_ / "audio" / "beep.wav");
@@ -50,12 +40,12 @@ TEST_F(ClipFolder, FindsWavThenOgg) {
 TEST_F(ClipFolder, RefusesPathLikeNamesEvenWhenTheFileExistsAndLogsOncePerName) {
   ScopedLogCapture capture;
   ClipLibrary library(root_ / "audio");
-  for (int i = 0; i < 3; ++i) {
-    EXPECT_FALSE(library.find("../x"));
-    EXPECT_FALSE(library.find("a/b"));
-  }
-  EXPECT_EQ(capture.count("refused clip name '../x'"), 1);
-  EXPECT_EQ(capture.count("refused clip name 'a/b'"), 1);
+  const std::string refused[] = {"../x", "a/b", (root_ / "x").string(), "beep.wav", "be ep",
+                                 std::string(65, 'a')};
+  for (int i = 0; i < 2; ++i)
+    for (const auto& name : refused) EXPECT_FALSE(library.find(name)) << name;
+  for (const auto& name : refused)
+    EXPECT_EQ(capture.count("refused clip name '" + name + "'"), 1) << name;
 }
 
 TEST_F(ClipFolder, MissingClipLogsOnceAndEmptyNameIsSilent) {
