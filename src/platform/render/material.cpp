@@ -4,9 +4,12 @@
 #include <cstdlib>
 #include <fstream>
 
+
+
 #include <nlohmann/json.hpp>
 
 #include "platform/core/log.h"
+#include "platform/reflect/assets.h"
 
 namespace tp {
 
@@ -14,7 +17,8 @@ Material::Material(std::string name) : name_(std::move(name)) {}
 
 std::shared_ptr<Material> Material::clone() const {
   auto copy = std::make_shared<Material>(*this);
-  copy->name_ = name_ + " (Instance)";
+  constexpr std::string_view suffix = " (Instance)";
+  if (!name_.ends_with(suffix)) copy->name_ = name_ + std::string(suffix);
   return copy;
 }
 
@@ -68,16 +72,13 @@ void Material::setTextureScale(std::string_view property, glm::vec2 scale) { slo
 
 std::shared_ptr<Material> Material::find(std::string_view name) { return MaterialLibrary::global().find(name); }
 
-MaterialLibrary::MaterialLibrary() : dir_(defaultDirectory()) {}
-
 MaterialLibrary& MaterialLibrary::global() {
   static MaterialLibrary library;
   return library;
 }
 
-std::filesystem::path MaterialLibrary::defaultDirectory() {
-  const char* assets = std::getenv("TP_ASSETS");
-  return (assets && *assets ? std::filesystem::path(assets) : std::filesystem::path("assets")) / "materials";
+std::filesystem::path MaterialLibrary::directory() const {
+  return dir_.empty() ? assets::root() / "materials" : dir_;
 }
 
 void MaterialLibrary::setDirectory(std::filesystem::path dir) {
@@ -86,6 +87,11 @@ void MaterialLibrary::setDirectory(std::filesystem::path dir) {
 }
 
 void MaterialLibrary::clear() { cache_.clear(); }
+
+std::shared_ptr<Material> MaterialLibrary::cached(std::string_view name) const {
+  auto it = cache_.find(name);
+  return it == cache_.end() ? nullptr : it->second;
+}
 
 std::shared_ptr<Material> MaterialLibrary::find(std::string_view name) {
   if (name.empty()) return nullptr;
@@ -129,6 +135,63 @@ bool parseVec2(const nlohmann::json& j, glm::vec2& out) {
 
 }  // namespace
 
+void Material::apply(const nlohmann::json& j, const std::string& where) {
+  for (auto& [key, value] : j.items()) {
+    bool ok = true;
+    if (key == "color") {
+      glm::vec4 c(1);
+      ok = parseColor(value, c);
+      if (ok) setColor(c);
+    } else if (key == "mainTexture") {
+      ok = value.is_string() || value.is_null();
+      if (ok) setTexture(value.is_null() ? nullptr : Texture::find(value.get<std::string>()));
+    } else if (key == "offset") {
+      glm::vec2 v;
+      ok = parseVec2(value, v);
+      if (ok) setTextureOffset(v);
+    } else if (key == "scale") {
+      glm::vec2 v;
+      ok = parseVec2(value, v);
+      if (ok) setTextureScale(v);
+    } else if (key == "name") {
+      ok = value.is_string();
+      if (ok) name_ = value.get<std::string>();
+    } else {
+      warning("material '" + name_ + "': unknown key '" + key + "' in " + where);
+      continue;
+    }
+    if (!ok) error("material '" + name_ + "': bad value for '" + key + "' in " + where);
+  }
+}
+
+nlohmann::json Material::describe() const {
+  glm::vec4 c = color();
+  glm::vec2 o = textureOffset(), sc = textureScale();
+  nlohmann::json j = {{"name", name_}, {"color", {c.r, c.g, c.b, c.a}}, {"offset", {o.x, o.y}}, {"scale", {sc.x, sc.y}}};
+  auto t = texture();
+  j["mainTexture"] = t ? nlohmann::json(t->name()) : nlohmann::json(nullptr);
+  return j;
+}
+
+void Codec<std::shared_ptr<Material>>::read(const Json& j, std::shared_ptr<Material>& v, LoadContext& cx) {
+  if (j.is_null()) return v.reset();
+  if (j.is_string()) {
+    v = Material::find(j.get<std::string>());
+    return;
+  }
+  if (!j.is_object()) cx.fail("expected a material name or description, got " + j.dump());
+  v = std::make_shared<Material>(j.value("name", std::string("Material")));
+  v->apply(j, cx.where.describe());
+}
+
+Json Codec<std::shared_ptr<Material>>::write(const std::shared_ptr<Material>& v, SaveContext&) {
+  if (!v) return nullptr;
+  // A shared asset is written by name; a material of its own (an instance,
+  // or one described inline) is written out in full so that clones keep it.
+  if (Texture::isValidName(v->name()) && MaterialLibrary::global().cached(v->name()) == v) return v->name();
+  return v->describe();
+}
+
 std::shared_ptr<Material> MaterialLibrary::load(const std::string& name) {
   auto material = std::make_shared<Material>(name);
   auto standIn = [&](const std::string& why) {
@@ -136,36 +199,14 @@ std::shared_ptr<Material> MaterialLibrary::load(const std::string& name) {
     material->setColor({1, 0, 1, 1});
     return material;
   };
-  if (!Texture::isValidName(name)) return standIn("refused: a material name holds only letters, digits, '_' and '-'");
-  std::filesystem::path file = dir_ / (name + ".json");
+  if (!Texture::isValidName(name)) return standIn("refused: a material name holds only letters, digits, '_' and '-' (at most 64)");
+  std::filesystem::path file = directory() / (name + ".json");
   std::ifstream in(file);
   if (!in) return standIn("not found: " + file.string());
   nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
   if (j.is_discarded() || !j.is_object()) return standIn("is not a JSON object: " + file.string());
 
-  for (auto& [key, value] : j.items()) {
-    bool ok = true;
-    if (key == "color") {
-      glm::vec4 c(1);
-      ok = parseColor(value, c);
-      if (ok) material->setColor(c);
-    } else if (key == "mainTexture") {
-      ok = value.is_string();
-      if (ok) material->setTexture(Texture::find(value.get<std::string>()));
-    } else if (key == "offset") {
-      glm::vec2 v;
-      ok = parseVec2(value, v);
-      if (ok) material->setTextureOffset(v);
-    } else if (key == "scale") {
-      glm::vec2 v;
-      ok = parseVec2(value, v);
-      if (ok) material->setTextureScale(v);
-    } else {
-      warning("material '" + name + "': unknown key '" + key + "' in " + file.string());
-      continue;
-    }
-    if (!ok) error("material '" + name + "': bad value for '" + key + "' in " + file.string());
-  }
+  material->apply(j, file.string());
   return material;
 }
 

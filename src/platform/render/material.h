@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include <glm/glm.hpp>
+#include <nlohmann/json.hpp>
 
 #include "platform/render/texture.h"
 
@@ -63,6 +64,12 @@ class Material {
   ///        "offset": [x, y], "scale": [x, y]} — every key optional.
   static std::shared_ptr<Material> find(std::string_view name);
 
+  /// Applies the keys of a material description (the file format above) to
+  /// this material; `where` names the source in log lines.
+  void apply(const nlohmann::json& description, const std::string& where);
+  /// The description of this material's main properties, in the same format.
+  nlohmann::json describe() const;
+
  private:
   struct TextureSlot {
     std::shared_ptr<Texture> texture;
@@ -81,18 +88,28 @@ class Material {
 class MaterialLibrary {
  public:
   static MaterialLibrary& global();
-  /// $TP_ASSETS/materials when TP_ASSETS is set, else assets/materials under the working directory.
-  static std::filesystem::path defaultDirectory();
+  /// materials/ under the assets root, unless setDirectory chose another (tests).
+  std::filesystem::path directory() const;
   void setDirectory(std::filesystem::path dir);
-  const std::filesystem::path& directory() const { return dir_; }
   std::shared_ptr<Material> find(std::string_view name);
+  /// The material already loaded under `name`, without loading; else null.
+  std::shared_ptr<Material> cached(std::string_view name) const;
   void clear();
 
  private:
-  MaterialLibrary();
+  MaterialLibrary() = default;
   std::shared_ptr<Material> load(const std::string& name);
   std::filesystem::path dir_;
   std::map<std::string, std::shared_ptr<Material>, std::less<>> cache_;
+};
+
+/// Material fields in scene files: a material name (shared), an inline
+/// description {"name": ..., "color": ..., "mainTexture": ...} (a material
+/// of its own), or null.
+template <>
+struct Codec<std::shared_ptr<Material>> {
+  static void read(const Json& j, std::shared_ptr<Material>& v, LoadContext& cx);
+  static Json write(const std::shared_ptr<Material>& v, SaveContext& sx);
 };
 
 }  // namespace tp

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "platform/render/texture.h"
 
-#include <cstdlib>
 
 #include "platform/core/log.h"
+#include "platform/reflect/assets.h"
 
 // stb_image is compiled here with static linkage, so it never clashes with the
 // system's libstb that the renderer links for writing screenshots.
@@ -53,27 +53,17 @@ std::shared_ptr<Texture> Texture::makePlaceholder(std::string name) {
   return std::make_shared<Texture>(std::move(name), size, size, std::move(rgba), true);
 }
 
-bool Texture::isValidName(std::string_view name) {
-  if (name.empty()) return false;
-  for (char c : name) {
-    bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
-    if (!ok) return false;
-  }
-  return true;
-}
+bool Texture::isValidName(std::string_view name) { return assets::isValidName(name); }
 
 std::shared_ptr<Texture> Texture::find(std::string_view name) { return TextureLibrary::global().find(name); }
-
-TextureLibrary::TextureLibrary() : dir_(defaultDirectory()) {}
 
 TextureLibrary& TextureLibrary::global() {
   static TextureLibrary library;
   return library;
 }
 
-std::filesystem::path TextureLibrary::defaultDirectory() {
-  const char* assets = std::getenv("TP_ASSETS");
-  return (assets && *assets ? std::filesystem::path(assets) : std::filesystem::path("assets")) / "textures";
+std::filesystem::path TextureLibrary::directory() const {
+  return dir_.empty() ? assets::root() / "textures" : dir_;
 }
 
 void TextureLibrary::setDirectory(std::filesystem::path dir) {
@@ -89,9 +79,9 @@ std::shared_ptr<Texture> TextureLibrary::find(std::string_view name) {
 
   std::shared_ptr<Texture> texture;
   if (!Texture::isValidName(name)) {
-    error("texture '" + std::string(name) + "' refused: a texture name holds only letters, digits, '_' and '-'");
+    error("texture '" + std::string(name) + "' refused: a texture name holds only letters, digits, '_' and '-' (at most 64)");
   } else {
-    std::filesystem::path file = dir_ / (std::string(name) + ".png");
+    std::filesystem::path file = directory() / (std::string(name) + ".png");
     int w = 0, h = 0, channels = 0;
     std::string path = file.string();
     unsigned char* data = stbi_load(path.c_str(), &w, &h, &channels, 4);

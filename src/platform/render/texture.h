@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/reflect/field_codec.h"
+
 namespace tp {
 
 /// An RGBA8 image kept in memory; the renderer uploads it on first use.
@@ -49,19 +51,30 @@ class TextureLibrary {
  public:
   static TextureLibrary& global();
 
-  /// $TP_ASSETS/textures when TP_ASSETS is set, else assets/textures under the working directory.
-  static std::filesystem::path defaultDirectory();
+  /// The folder textures are read from: textures/ under the assets root,
+  /// unless setDirectory chose another (tests).
+  std::filesystem::path directory() const;
   void setDirectory(std::filesystem::path dir);
-  const std::filesystem::path& directory() const { return dir_; }
 
   std::shared_ptr<Texture> find(std::string_view name);
   /// Forgets every cached texture and every reported failure.
   void clear();
 
  private:
-  TextureLibrary();
+  TextureLibrary() = default;
   std::filesystem::path dir_;
   std::map<std::string, std::shared_ptr<Texture>, std::less<>> cache_;
+};
+
+/// Texture fields in scene files are texture names ("" or null for none).
+template <>
+struct Codec<std::shared_ptr<Texture>> {
+  static void read(const Json& j, std::shared_ptr<Texture>& v, LoadContext& cx) {
+    if (j.is_null()) return v.reset();
+    if (!j.is_string()) cx.fail("expected a texture name, got " + j.dump());
+    v = Texture::find(j.get<std::string>());
+  }
+  static Json write(const std::shared_ptr<Texture>& v, SaveContext&) { return v ? Json(v->name()) : Json(nullptr); }
 };
 
 }  // namespace tp

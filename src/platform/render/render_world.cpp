@@ -1,0 +1,148 @@
+// SPDX-License-Identifier: MIT
+#include "platform/render/render_world.h"
+
+#include <algorithm>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/core/engine.h"
+#include "platform/core/guard.h"
+#include "platform/render/light.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/render_settings.h"
+#include "platform/render/sprite_renderer.h"
+
+namespace tp {
+
+template <class T>
+void RenderWorld::compact(std::vector<Ref<T>>& list) {
+  std::erase_if(list, [](const Ref<T>& r) { return !r; });
+}
+
+void RenderWorld::add(Renderer& r) { renderers_.emplace_back(&r); }
+void RenderWorld::add(SpriteRenderer& s) { sprites_.emplace_back(&s); }
+void RenderWorld::add(Light& l) { lights_.emplace_back(&l); }
+void RenderWorld::add(ParticleSystem& p) { particles_.emplace_back(&p); }
+
+void RenderWorld::advance(double dt) {
+  compact(particles_);
+  const double unscaled = Engine::exists() ? Engine::current().clock().unscaledDeltaTime : dt;
+  // Copy: an effect's callbacks never run here, but keep the walk safe anyway.
+  std::vector<Ref<ParticleSystem>> list = particles_;
+  for (const Ref<ParticleSystem>& p : list)
+    if (p && p->isActiveAndEnabled()) p->advance(dt, unscaled);
+}
+
+int RenderWorld::particleSystemCount() {
+  compact(particles_);
+  return static_cast<int>(particles_.size());
+}
+
+namespace {
+
+bool drawsSomething(const Component& c) { return c.isActiveAndEnabled(); }
+
+void addRenderer(Renderer& r, FrameScene& out) {
+  PrimitiveType mesh = PrimitiveType::Box;
+  std::size_t slot = 0;
+  if (auto* m = dynamic_cast<MeshRenderer*>(&r)) {
+    mesh = m->mesh;
+  } else if (auto* s = dynamic_cast<SkinnedMeshRenderer*>(&r)) {
+    mesh = s->mesh;
+    slot = static_cast<std::size_t>(std::max(0, s->displaySlot));
+  } else {
+    return;
+  }
+  const auto& slots = r.sharedMaterials();
+  const Material* material = slot < slots.size() ? slots[slot].get() : (slots.empty() ? nullptr : slots.back().get());
+  DrawItem item;
+  item.mesh = mesh;
+  item.model = r.node().localToWorld();
+  if (material) {
+    item.color = material->color();
+    item.texture = material->texture().get();
+    item.uvOffset = material->textureOffset();
+    item.uvScale = material->textureScale();
+  } else {
+    item.color = {1, 0, 1, 1};  // no material: magenta, as in the common engine model
+  }
+  (item.color.a < 0.999f ? out.transparent : out.opaque).push_back(item);
+}
+
+}  // namespace
+
+void RenderWorld::collect(const ViewParams& view, FrameScene& out) {
+  out.view = view.view;
+  out.projection = view.projection;
+  out.cameraPosition = view.position;
+  out.background = view.background;
+  out.opaque.clear();
+  out.transparent.clear();
+  out.billboards.clear();
+
+  compact(renderers_);
+  for (const Ref<Renderer>& r : renderers_)
+    if (drawsSomething(*r)) addRenderer(*r, out);
+
+  compact(sprites_);
+  for (const Ref<SpriteRenderer>& s : sprites_) {
+    if (!drawsSomething(*s)) continue;
+    DrawItem item;
+    item.mesh = PrimitiveType::Quad;
+    item.model = glm::scale(s->node().localToWorld(), glm::vec3(s->size(), 1));
+    item.color = s->color;
+    item.texture = s->sprite.get();
+    out.transparent.push_back(item);
+  }
+
+  // Lights: the brightest directional one, ambient from the settings and lights.
+  compact(lights_);
+  glm::vec3 ambient = glm::vec3(RenderSettings::ambientLight);
+  const Light* sun = nullptr;
+  float sunPower = -1;
+  for (const Ref<Light>& l : lights_) {
+    if (!drawsSomething(*l)) continue;
+    glm::vec3 c = glm::vec3(l->color) * l->intensity;
+    if (l->type == Light::Type::Ambient) {
+      ambient += c;
+    } else if (float power = c.r + c.g + c.b; power > sunPower) {
+      sun = l.get();
+      sunPower = power;
+    }
+  }
+  if (sun) {
+    out.lightDirection = sun->node().forward();
+    out.lightColor = glm::vec3(sun->color) * sun->intensity;
+  } else {
+    out.lightDirection = glm::normalize(glm::vec3(0.3f, -1, 0.5f));
+    out.lightColor = glm::vec3(0.9f);
+  }
+  out.ambient = ambient;
+
+  // Sky and fog.
+  out.sky = FrameScene::Sky::Background;
+  out.skyTexture = nullptr;
+  if (const auto& sky = RenderSettings::skybox) {
+    out.skyTop = sky->color();
+    out.skyHorizon = RenderSettings::skyHorizon;
+    out.skyTexture = sky->texture().get();
+    out.sky = out.skyTexture ? FrameScene::Sky::Texture : FrameScene::Sky::Gradient;
+  }
+  out.fog = RenderSettings::fog;
+  out.fogColor = RenderSettings::fogColor;
+  out.fogDensity = RenderSettings::fogDensity;
+
+  compact(particles_);
+  for (const Ref<ParticleSystem>& p : particles_) {
+    if (!drawsSomething(*p)) continue;
+    const bool fade = p->settings.fadeOut;
+    for (const Particle& particle : p->emitter().particles()) {
+      glm::vec4 c = particle.color;
+      if (fade && particle.lifetime > 0) c.a *= 1 - particle.age / particle.lifetime;
+      out.billboards.push_back({particle.position, particle.size, c});
+    }
+  }
+}
+
+}  // namespace tp
