@@ -439,11 +439,18 @@ std::uint64_t PhysicsWorld::user(ColliderId id) const {
   return c ? c->user : 0;
 }
 
+std::uint64_t PhysicsWorld::serial(ColliderId id) const {
+  const ColliderRec* c = impl_->colliders.get(id);
+  return c ? c->serial : 0;
+}
+
 void PhysicsWorld::attach(ColliderId id, BodyId body, const Pose& ownerInBody) {
   ColliderRec* c = impl_->colliders.get(id);
   BodyRec* b = impl_->bodies.get(body);
   if (!c || !b) return;
-  if (c->body == body && c->ownerInBody == ownerInBody) return;
+  const bool sameOffset = glm::length(c->ownerInBody.position - ownerInBody.position) < 1e-4f &&
+                          std::abs(glm::dot(c->ownerInBody.rotation, ownerInBody.rotation)) > 1 - 1e-6f;
+  if (c->body == body && sameOffset) return;  // poses read back from nodes wobble by rounding
   if (c->body != body) detach(id);
   c->body = body;
   c->ownerInBody = ownerInBody;

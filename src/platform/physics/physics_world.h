@@ -45,6 +45,7 @@ struct ShapeDesc {
   std::shared_ptr<const MeshData> mesh;
   bool convex = false;     ///< mesh: collide as its convex hull
   glm::vec3 scale{1.0f};
+  bool operator==(const ShapeDesc&) const = default;
 };
 
 /// Why the shape cannot be built, or empty when it can.
@@ -151,6 +152,8 @@ class PhysicsWorld {
   int layer(ColliderId id) const;
   void setGroup(ColliderId id, std::uint64_t group);
   std::uint64_t user(ColliderId id) const;
+  /// Creation order: later colliders have larger serials (0 for stale ids).
+  std::uint64_t serial(ColliderId id) const;
   /// The collider follows `body`; `ownerInBody` is its owner's pose in the body's frame.
   void attach(ColliderId id, BodyId body, const Pose& ownerInBody);
   void detach(ColliderId id);

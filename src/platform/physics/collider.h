@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+#include <string>
+
+#include "platform/core/component.h"
+#include "platform/physics/physics_world.h"
+#include "platform/reflect/registry.h"
+
+namespace tp {
+
+class Rigidbody;
+
+/// Base of the 3D colliders. The component's enabled flag switches it:
+/// switched off (or its object deactivated) it ends its contacts without an
+/// exit; switched on again it reports a fresh enter for whatever is inside.
+/// Its layer is its object's layer. Its world pose follows its node each fixed
+/// step; under a Rigidbody it moves with the body.
+class Collider : public Component {
+ public:
+  bool isTrigger() const { return isTrigger_; }
+  /// Changing the flag restarts the collider's contacts (as switching it off and on).
+  void setIsTrigger(bool trigger);
+
+  /// The Rigidbody carrying this collider (on its object or an ancestor), or null.
+  Rigidbody* attachedRigidbody() const;
+
+  /// The shape in the owner's local units; the world applies the node's scale.
+  /// Shape fields may change at any time: the next sync rebuilds the shape.
+  virtual ShapeDesc shape() const = 0;
+
+  void onEnable() override;
+  void onDisable() override;
+
+  // Used by the physics system.
+  ColliderId worldId() const { return id_; }
+  void setWorldId(ColliderId id) { id_ = id; }
+  ShapeDesc builtShape;      // the shape the world was last given
+  std::string shapeProblem;  // the last one logged
+
+ protected:
+  template <class T>
+  static void bindCollider(Binder<T>& b) {
+    b.template property<bool>("isTrigger", &Collider::isTrigger, &Collider::setIsTrigger);
+  }
+
+ private:
+  bool isTrigger_ = false;
+  ColliderId id_;
+};
+
+}  // namespace tp

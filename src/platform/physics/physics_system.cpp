@@ -1,0 +1,260 @@
+// SPDX-License-Identifier: MIT
+#include "platform/physics/physics_system.h"
+
+#include <algorithm>
+
+#include "platform/core/game_object.h"
+#include "platform/core/guard.h"
+#include "platform/core/log.h"
+#include "platform/physics/character_controller.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/collider_2d.h"
+#include "platform/physics/overlap_tracker.h"
+#include "platform/physics/rigidbody.h"
+
+namespace tp {
+namespace {
+
+Pose nodePose(const Node& n) { return {n.position(), n.rotation()}; }
+
+std::uint64_t groupOf(const GameObject& o) { return reinterpret_cast<std::uintptr_t>(&o); }
+
+/// Calls `call` on every component of `object` (when active), guarded, with
+/// a fresh look at the object's component list; stops once `stillValid` fails.
+template <class F, class V>
+void tell(GameObject& object, const char* callback, V&& stillValid, F&& call) {
+  if (!object.activeInHierarchy()) return;
+  std::vector<Ref<Component>> receivers;
+  for (const auto& c : object.components()) receivers.emplace_back(c.get());
+  for (const auto& r : receivers) {
+    Component* c = r.get();
+    if (!c) continue;
+    if (!stillValid() || !object.activeInHierarchy()) return;
+    guarded({&object, c, callback}, [&] { call(*c); });
+  }
+}
+
+const char* callbackName(ContactPhase phase, bool twoD) {
+  switch (phase) {
+    case ContactPhase::Enter: return twoD ? "onTriggerEnter2D" : "onTriggerEnter";
+    case ContactPhase::Stay: return twoD ? "onTriggerStay2D" : "onTriggerStay";
+    case ContactPhase::Exit: return twoD ? "onTriggerExit2D" : "onTriggerExit";
+  }
+  return "";
+}
+
+}  // namespace
+
+struct PhysicsSystem::Impl2D {
+  OverlapTracker<Ref<Collider2D>> overlaps;
+};
+
+PhysicsSystem::PhysicsSystem() : impl2D_(std::make_unique<Impl2D>()) {}
+PhysicsSystem::~PhysicsSystem() = default;
+
+PhysicsSystem* PhysicsSystem::find() { return Engine::exists() ? Engine::current().findSystem<PhysicsSystem>() : nullptr; }
+
+// ---- registration ----
+
+ColliderId PhysicsSystem::add(Collider& c) {
+  if (c.worldId()) return c.worldId();
+  ColliderDesc desc;
+  desc.trigger = c.isTrigger();
+  desc.pose = nodePose(c.node());
+  ColliderId id = world_.addCollider(desc);
+  c.setWorldId(id);
+  c.builtShape = ShapeDesc{};
+  c.builtShape.size = glm::vec3(-1);  // differs from any real shape: the first sync builds it
+  if (byIndex_.size() <= id.index) byIndex_.resize(id.index + 1);
+  byIndex_[id.index] = Ref<Collider>(&c);
+  sync(c);
+  return id;
+}
+
+void PhysicsSystem::remove(Collider& c) {
+  ColliderId id = c.worldId();
+  if (!id) return;
+  world_.removeCollider(id);
+  if (id.index < byIndex_.size()) byIndex_[id.index].reset();
+  c.setWorldId({});
+}
+
+Collider* PhysicsSystem::colliderOf(ColliderId id) const {
+  if (!id || id.index >= byIndex_.size()) return nullptr;
+  Collider* c = byIndex_[id.index].get();
+  return c && c->worldId() == id ? c : nullptr;
+}
+
+void PhysicsSystem::add(Rigidbody& r) {
+  if (r.worldId()) return;
+  BodyDesc desc = r.desc();
+  desc.pose = nodePose(r.node());
+  r.lastWritten = desc.pose;
+  r.setWorldId(world_.addBody(desc));
+  bodies_.push_back(&r);
+  for (Collider* c : colliders()) sync(*c);  // its colliders join it now
+}
+
+void PhysicsSystem::remove(Rigidbody& r) {
+  if (!r.worldId()) return;
+  world_.removeBody(r.worldId());
+  r.setWorldId({});
+  std::erase(bodies_, &r);
+  for (Collider* c : colliders()) sync(*c);
+}
+
+void PhysicsSystem::add(Collider2D& c) {
+  if (c.serial) return;
+  c.serial = next2DSerial_++;
+  colliders2D_.push_back(&c);
+}
+
+void PhysicsSystem::remove(Collider2D& c) {
+  if (!c.serial) return;
+  impl2D_->overlaps.forget(c.serial);
+  std::erase(colliders2D_, &c);
+  c.serial = 0;
+}
+
+std::vector<Collider*> PhysicsSystem::colliders() const {
+  std::vector<Collider*> out;
+  for (const auto& r : byIndex_)
+    if (Collider* c = r.get(); c && c->worldId()) out.push_back(c);
+  std::sort(out.begin(), out.end(), [this](Collider* a, Collider* b) {
+    return world_.serial(a->worldId()) < world_.serial(b->worldId());
+  });
+  return out;
+}
+
+// ---- the step ----
+
+Rigidbody* PhysicsSystem::enclosingBody(const Collider& c) const {
+  if (bodies_.empty() || dynamic_cast<const CharacterController*>(&c)) return nullptr;
+  for (const Node* n = &c.node(); n; n = n->parent())
+    for (Rigidbody* r : bodies_)
+      if (&r->node() == n) return r;
+  return nullptr;
+}
+
+void PhysicsSystem::sync(Collider& c) {
+  const ColliderId id = c.worldId();
+  if (!id) return;
+  const Node& n = c.node();
+  ShapeDesc shape = c.shape();
+  shape.scale = n.lossyScale();
+  if (!(shape == c.builtShape)) {
+    std::string problem = world_.setShape(id, shape);
+    c.builtShape = shape;
+    if (!problem.empty() && problem != c.shapeProblem)
+      error(c.typeName() + " on '" + n.path() + "': " + problem + "; it collides with nothing");
+    c.shapeProblem = problem;
+  }
+  world_.setLayer(id, c.gameObject().layer());
+  const Pose owner = nodePose(n);
+  if (Rigidbody* r = enclosingBody(c)) {
+    const Pose body = world_.bodyPose(r->worldId());
+    const glm::quat inv = glm::inverse(body.rotation);
+    world_.setGroup(id, groupOf(r->gameObject()));
+    world_.attach(id, r->worldId(), Pose{inv * (owner.position - body.position), inv * owner.rotation});
+  } else {
+    world_.detach(id);
+    world_.setGroup(id, groupOf(c.gameObject()));
+    world_.setPose(id, owner);
+  }
+}
+
+void PhysicsSystem::syncAll() {
+  for (Rigidbody* r : bodies_) {
+    const Pose p = nodePose(r->node());
+    if (r->isKinematic() || !(p == r->lastWritten)) world_.setBodyPose(r->worldId(), p);
+    r->lastWritten = p;
+  }
+  for (const auto& ref : byIndex_)
+    if (Collider* c = ref.get(); c && c->worldId()) sync(*c);
+}
+
+void PhysicsSystem::writeBack() {
+  for (Rigidbody* r : bodies_) {
+    if (r->isKinematic()) continue;
+    const Pose p = world_.bodyPose(r->worldId());
+    r->node().setPositionAndRotation(p.position, p.rotation);
+    r->lastWritten = nodePose(r->node());
+  }
+}
+
+void PhysicsSystem::fixedStep(double dt) {
+  syncAll();
+  world_.step(static_cast<float>(dt));
+  writeBack();
+  dispatch3D();
+  dispatch2D();
+}
+
+void PhysicsSystem::dispatch3D() {
+  const std::vector<ContactEvent> events = world_.contactEvents();
+  for (const ContactEvent& e : events) {
+    Ref<Collider> a(colliderOf(e.a));
+    Ref<Collider> b(colliderOf(e.b));
+    if (!a || !b) continue;
+    const char* name = callbackName(e.phase, false);
+    auto live = [&] { return a && b && a->worldId() == e.a && b->worldId() == e.b; };
+    auto side = [&](Collider& self, Ref<Collider> other) {
+      std::vector<Ref<GameObject>> objects{Ref<GameObject>(&self.gameObject())};
+      if (Rigidbody* r = self.attachedRigidbody(); r && &r->gameObject() != &self.gameObject())
+        objects.emplace_back(&r->gameObject());
+      for (auto& o : objects) {
+        if (!o || !live()) return;
+        tell(*o, name, live, [&](Component& c) {
+          switch (e.phase) {
+            case ContactPhase::Enter: c.onTriggerEnter(*other); break;
+            case ContactPhase::Stay: c.onTriggerStay(*other); break;
+            case ContactPhase::Exit: c.onTriggerExit(*other); break;
+          }
+        });
+      }
+    };
+    side(*a, b);
+    if (live()) side(*b, a);
+  }
+}
+
+void PhysicsSystem::dispatch2D() {
+  using Tracker = OverlapTracker<Ref<Collider2D>>;
+  std::vector<Tracker::Pair> current;
+  struct Entry {
+    Collider2D* collider;
+    CanvasRect rect;
+  };
+  std::vector<Entry> live;
+  for (Collider2D* c : colliders2D_)
+    if (auto r = c->rect()) live.push_back({c, *r});
+  for (std::size_t i = 0; i < live.size(); ++i)
+    for (std::size_t j = i + 1; j < live.size(); ++j) {
+      Collider2D* a = live[i].collider;
+      Collider2D* b = live[j].collider;
+      if (!a->isTrigger && !b->isTrigger) continue;
+      if (&a->gameObject() == &b->gameObject() || !live[i].rect.overlaps(live[j].rect)) continue;
+      current.push_back(Tracker::makePair(a->serial, Ref<Collider2D>(a), b->serial, Ref<Collider2D>(b)));
+    }
+  std::vector<Tracker::Event> events;
+  impl2D_->overlaps.update(std::move(current), events);
+  for (const auto& e : events) {
+    Ref<Collider2D> a = e.a, b = e.b;
+    auto still = [&] { return a && b && a->serial && b->serial; };
+    if (!still()) continue;
+    const char* name = callbackName(e.phase, true);
+    auto side = [&](Collider2D& self, Ref<Collider2D> other) {
+      tell(self.gameObject(), name, still, [&](Component& c) {
+        switch (e.phase) {
+          case ContactPhase::Enter: c.onTriggerEnter2D(*other); break;
+          case ContactPhase::Stay: c.onTriggerStay2D(*other); break;
+          case ContactPhase::Exit: c.onTriggerExit2D(*other); break;
+        }
+      });
+    };
+    side(*a, b);
+    if (still()) side(*b, a);
+  }
+}
+
+}  // namespace tp

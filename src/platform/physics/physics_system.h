@@ -1,0 +1,81 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/core/engine_system.h"
+#include "platform/core/ref.h"
+#include "platform/physics/physics_world.h"
+
+namespace tp {
+
+class Collider;
+class Collider2D;
+class Rigidbody;
+
+/// The physics step of the frame, between the scene and the world.
+///
+/// Each fixed step (after every fixedUpdate):
+///  1. every enabled collider of an active object takes its node's world pose,
+///     scale and layer; a collider under a Rigidbody (on its object or an
+///     ancestor) is carried by that body, kinematic bodies move to their
+///     node's pose, dynamic ones are put there only if game code moved the node;
+///  2. the world steps, and dynamic bodies write their poses back to their nodes;
+///  3. trigger events go out: exits, then enters, then stays; within each, by
+///     the creation order of the pair's colliders. For one contact of
+///     colliders A (created first) and B, the receivers are, in this order:
+///     every component of A's object, of the object of A's rigid body (when
+///     another object), of B's object, of B's rigid body's object; A's side
+///     is told about B, B's side about A. Each call is guarded; a collider
+///     switched off or destroyed by an earlier call receives nothing more;
+///  4. the 2D colliders' trigger events go out the same way (see Collider2D).
+class PhysicsSystem : public EngineSystem {
+ public:
+  PhysicsSystem();
+  ~PhysicsSystem() override;
+
+  /// The running engine's physics (created on first use).
+  static PhysicsSystem& get() { return Engine::current().system<PhysicsSystem>(); }
+  /// Null when no engine runs or it has no physics yet.
+  static PhysicsSystem* find();
+
+  int order() const override { return -100; }
+  void fixedStep(double dt) override;
+
+  PhysicsWorld& world() { return world_; }
+
+  // Used by the components.
+  ColliderId add(Collider& collider);
+  void remove(Collider& collider);
+  /// Brings one collider up to date with its node now (pose, shape, layer, body).
+  void sync(Collider& collider);
+  Collider* colliderOf(ColliderId id) const;
+  void add(Rigidbody& body);
+  void remove(Rigidbody& body);
+  void add(Collider2D& collider);
+  void remove(Collider2D& collider);
+
+  /// The registered colliders (enabled, on active objects), in creation order.
+  std::vector<Collider*> colliders() const;
+  const std::vector<Rigidbody*>& rigidbodies() const { return bodies_; }
+
+ private:
+  void syncAll();
+  void writeBack();
+  void dispatch3D();
+  void dispatch2D();
+  Rigidbody* enclosingBody(const Collider& collider) const;
+
+  PhysicsWorld world_;
+  std::vector<Ref<Collider>> byIndex_;  // ColliderId.index -> collider
+  std::vector<Rigidbody*> bodies_;      // registered bodies (they unregister on disable)
+  std::vector<Collider2D*> colliders2D_;
+  std::uint64_t next2DSerial_ = 1;
+  struct Impl2D;
+  friend class Collider2D;
+  friend struct Impl2D;
+  std::unique_ptr<Impl2D> impl2D_;
+};
+
+}  // namespace tp

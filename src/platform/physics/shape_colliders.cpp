@@ -1,0 +1,102 @@
+// SPDX-License-Identifier: MIT
+#include "platform/physics/shape_colliders.h"
+
+#include "platform/core/game_object.h"
+
+namespace tp {
+namespace {
+MeshCollider::MeshSource& meshSource() {
+  static MeshCollider::MeshSource source;
+  return source;
+}
+}  // namespace
+
+ShapeDesc BoxCollider::shape() const {
+  ShapeDesc s;
+  s.kind = ShapeKind::Box;
+  s.center = center;
+  s.size = size;
+  return s;
+}
+
+void BoxCollider::bind(Binder<BoxCollider>& b) {
+  bindCollider(b);
+  b.field("center", &BoxCollider::center).field("size", &BoxCollider::size);
+}
+
+ShapeDesc SphereCollider::shape() const {
+  ShapeDesc s;
+  s.kind = ShapeKind::Sphere;
+  s.center = center;
+  s.radius = radius;
+  return s;
+}
+
+void SphereCollider::bind(Binder<SphereCollider>& b) {
+  bindCollider(b);
+  b.field("center", &SphereCollider::center).field("radius", &SphereCollider::radius);
+}
+
+ShapeDesc CapsuleCollider::shape() const {
+  ShapeDesc s;
+  s.kind = ShapeKind::Capsule;
+  s.center = center;
+  s.radius = radius;
+  s.height = height;
+  s.direction = direction;
+  return s;
+}
+
+void CapsuleCollider::bind(Binder<CapsuleCollider>& b) {
+  bindCollider(b);
+  b.field("center", &CapsuleCollider::center)
+      .field("radius", &CapsuleCollider::radius)
+      .field("height", &CapsuleCollider::height)
+      .field("direction", &CapsuleCollider::direction);
+}
+
+void MeshCollider::setMeshSource(MeshSource source) { meshSource() = std::move(source); }
+
+std::shared_ptr<const MeshData> MeshCollider::mesh() const {
+  if (mesh_) return mesh_;
+  if (!vertices.empty() || !indices.empty()) {
+    const void* key[2] = {vertices.data(), indices.data()};
+    const std::size_t size[2] = {vertices.size(), indices.size()};
+    if (!fromFields_ || key[0] != fieldsKey_[0] || key[1] != fieldsKey_[1] || size[0] != fieldsSize_[0] ||
+        size[1] != fieldsSize_[1]) {
+      auto m = std::make_shared<MeshData>();
+      m->vertices = vertices;
+      for (int i : indices) m->indices.push_back(i < 0 ? ~0u : static_cast<std::uint32_t>(i));
+      fromFields_ = std::move(m);
+      fieldsKey_[0] = key[0];
+      fieldsKey_[1] = key[1];
+      fieldsSize_[0] = size[0];
+      fieldsSize_[1] = size[1];
+    }
+    return fromFields_;
+  }
+  if (meshSource()) return meshSource()(gameObject());
+  return nullptr;
+}
+
+ShapeDesc MeshCollider::shape() const {
+  ShapeDesc s;
+  s.kind = ShapeKind::Mesh;
+  s.mesh = mesh();
+  s.convex = convex;
+  return s;
+}
+
+void MeshCollider::bind(Binder<MeshCollider>& b) {
+  bindCollider(b);
+  b.field("convex", &MeshCollider::convex)
+      .field("vertices", &MeshCollider::vertices)
+      .field("indices", &MeshCollider::indices);
+}
+
+TP_REGISTER_COMPONENT(BoxCollider);
+TP_REGISTER_COMPONENT(SphereCollider);
+TP_REGISTER_COMPONENT(CapsuleCollider);
+TP_REGISTER_COMPONENT(MeshCollider);
+
+}  // namespace tp
