@@ -57,6 +57,8 @@ bool AudioSource::isPlaying() const {
   return playing_ && audio::backend().isPlaying(id_, audio::now());
 }
 
+void AudioSource::awake() { audio::ensureSystem(); }
+
 void AudioSource::onEnable() {
   if (playOnAwake) play();
 }

@@ -41,6 +41,7 @@ class AudioSource : public Component {
   /// This source's id in the audio backend's record.
   AudioSourceId id() const { return id_; }
 
+  void awake() override;
   void onEnable() override;
   void onDisable() override;
 

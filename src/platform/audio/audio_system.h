@@ -7,10 +7,10 @@
 namespace tp {
 
 /// The process-wide choice of audio backend. The default is a NullAudioBackend, so
-/// tests and sim never need a device (the null backend needs no per-frame work); the
-/// windowed game calls useMixerBackend() once at start-up, after creating its engine
-/// (which then gets its AudioSystem), and shutdown() before SDL_Quit. Switching
-/// backends drops whatever the old one played. Main thread only.
+/// tests and sim never need a device; the windowed game calls useMixerBackend() once at
+/// start-up and shutdown() before SDL_Quit. The backend outlives engines and scene loads
+/// (so does its listener volume); switching backends drops whatever the old one played.
+/// Main thread only.
 namespace audio {
 
 /// Replaces the backend with a fresh recording null backend and returns it (tests call
@@ -28,9 +28,8 @@ void shutdown();
 /// The clock every backend call is given: unscaled engine time (sound does not stop
 /// when the time scale is 0), or 0 without an engine.
 double now();
-/// Gives the running engine (if any) its AudioSystem unless it has one. The use...()
-/// calls do this; call it yourself for an engine created after them. Never call it from
-/// inside a frame: adding a system while the engine walks its systems is not allowed.
+/// Gives the running engine (if any) its AudioSystem unless it has one (added during a
+/// frame, it joins at the next). The use...() calls and every AudioSource's awake do this.
 void ensureSystem();
 
 }  // namespace audio

@@ -8,8 +8,8 @@ namespace tp {
 
 /// The process-wide choice of speech engine. The default records every line and
 /// synthesises nothing (tests, sim); the windowed game calls useEspeakEngine() once at
-/// start-up, after creating its engine (which then gets its SpeechSystem, the per-frame
-/// step that hands finished speech to audio::backend()). Main thread only.
+/// start-up. Finished speech reaches audio::backend() through the engine's SpeechSystem.
+/// Main thread only.
 namespace speech {
 
 /// Replaces the engine with a fresh recording one and returns it. With `synthesise`
@@ -21,8 +21,9 @@ void useEspeakEngine();
 SpeechEngine& engine();
 /// The engine in use when it is a recording one, else null.
 RecordingSpeechEngine* recording();
-/// Gives the running engine (if any) its SpeechSystem (and AudioSystem) unless it has
-/// them. The use...() calls do this; never call it from inside a frame.
+/// Gives the running engine (if any) its SpeechSystem and AudioSystem unless it has
+/// them (added during a frame, they join at the next). The use...() calls and
+/// TextToSpeech::speak do this.
 void ensureSystem();
 
 }  // namespace speech

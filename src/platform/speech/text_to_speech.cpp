@@ -4,12 +4,13 @@
 #include <string>
 
 #include "platform/audio/audio_system.h"
-#include "platform/speech/speech_system.h"  // speech::engine()
+#include "platform/speech/speech_system.h"
 
 namespace tp {
 
 void TextToSpeech::speak(std::string_view text, std::string_view voiceName, float rate,
                          float pitch, float volume) {
+  speech::ensureSystem();
   speech::engine().speak({std::string(text), std::string(voiceName), rate, pitch, volume},
                          audio::now());
 }

@@ -36,10 +36,11 @@ TEST(TextToSpeech, RecordsEveryLineWithItsVoiceAndSettingsAtTheUnscaledTime) {
   EXPECT_TRUE(audio.eventsOf(AudioEvent::Kind::Speech).empty()) << "nothing is synthesised";
 }
 
-TEST(TextToSpeech, RealSynthesisReachesTheAudioBackendWithinAFrameOfFinishing) {
-  Engine engine;
+TEST(TextToSpeech, RealSynthesisReachesTheAudioBackendOnTheFrameAfterItFinishes) {
   NullAudioBackend& audio = audio::useNullBackend();
   RecordingSpeechEngine& speech = speech::useRecordingEngine(true);
+  Engine engine;  // made after the set-up: speaking gives it the systems it needs
+  engine.step(1.0 / 60);
   TextToSpeech::speak("How dare you come in my house?", kGameVoice);
   speech.waitIdle();
   EXPECT_TRUE(audio.eventsOf(AudioEvent::Kind::Speech).empty()) << "only the frame delivers";
