@@ -1,0 +1,131 @@
+// SPDX-License-Identifier: MIT
+#include "platform/render/gl/sdl_input.h"
+
+#include <SDL.h>
+
+#include <cmath>
+
+namespace tp {
+namespace {
+
+constexpr float stickDeadZone = 0.2f;
+
+float stickValue(Sint16 raw) {
+  float v = std::max(-1.0f, raw / 32767.0f);
+  if (std::abs(v) < stickDeadZone) return 0;
+  return std::copysign((std::abs(v) - stickDeadZone) / (1 - stickDeadZone), v);
+}
+
+}  // namespace
+
+void SdlInput::setScale(glm::vec2 pixelsPerUnit, glm::ivec2 drawableSize) {
+  scale_ = pixelsPerUnit;
+  drawable_ = glm::vec2(drawableSize);
+}
+
+void SdlInput::beginFrame() {
+  look_ = {0, 0};
+  pressed_ = released_ = false;
+  back_ = fullscreen_ = resized_ = false;
+}
+
+float SdlInput::horizontal() const {
+  if (left_ || right_) return (right_ ? 1.0f : 0.0f) - (left_ ? 1.0f : 0.0f);
+  return stick_.x;
+}
+
+float SdlInput::vertical() const {
+  if (up_ || down_) return (up_ ? 1.0f : 0.0f) - (down_ ? 1.0f : 0.0f);
+  return -stick_.y;  // the stick's y grows downwards
+}
+
+bool SdlInput::handle(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT:
+      quit_ = true;
+      return true;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focused_ = false;
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) focused_ = true;
+      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) resized_ = true;
+      return true;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      bool down = e.type == SDL_KEYDOWN;
+      switch (e.key.keysym.scancode) {
+        case SDL_SCANCODE_A: case SDL_SCANCODE_LEFT: left_ = down; break;
+        case SDL_SCANCODE_D: case SDL_SCANCODE_RIGHT: right_ = down; break;
+        case SDL_SCANCODE_W: case SDL_SCANCODE_UP: up_ = down; break;
+        case SDL_SCANCODE_S: case SDL_SCANCODE_DOWN: down_ = down; break;
+        case SDL_SCANCODE_ESCAPE: case SDL_SCANCODE_AC_BACK: if (down && !e.key.repeat) back_ = true; break;
+        case SDL_SCANCODE_F11: if (down && !e.key.repeat) fullscreen_ = true; break;
+        default: return false;
+      }
+      return true;
+    }
+    case SDL_MOUSEMOTION:
+      if (e.motion.which == SDL_TOUCH_MOUSEID) return false;  // touch is read from finger events
+      pointer_ = toPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+      if (rightHeld_) look_ += glm::vec2(e.motion.xrel * scale_.x, -e.motion.yrel * scale_.y);
+      return true;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      if (e.button.which == SDL_TOUCH_MOUSEID) return false;
+      bool down = e.type == SDL_MOUSEBUTTONDOWN;
+      if (e.button.button == SDL_BUTTON_RIGHT) {
+        rightHeld_ = down;
+        return true;
+      }
+      if (e.button.button != SDL_BUTTON_LEFT) return false;
+      pointer_ = toPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+      if (down && !held_) pressed_ = true;
+      if (!down && held_) released_ = true;
+      held_ = down;
+      return true;
+    }
+    case SDL_FINGERDOWN: {
+      glm::vec2 p = fingerToPixels(e.tfinger.x, e.tfinger.y);
+      fingers_[e.tfinger.fingerId] = p;
+      if (pointerFinger_ < 0) {
+        pointerFinger_ = e.tfinger.fingerId;
+        pointer_ = p;
+        if (!held_) pressed_ = true;
+        held_ = true;
+      } else if (lookFinger_ < 0) {
+        lookFinger_ = e.tfinger.fingerId;
+      }
+      return true;
+    }
+    case SDL_FINGERMOTION: {
+      glm::vec2 p = fingerToPixels(e.tfinger.x, e.tfinger.y);
+      fingers_[e.tfinger.fingerId] = p;
+      if (e.tfinger.fingerId == pointerFinger_) pointer_ = p;
+      if (e.tfinger.fingerId == lookFinger_)
+        look_ += glm::vec2(e.tfinger.dx * drawable_.x, -e.tfinger.dy * drawable_.y);
+      return true;
+    }
+    case SDL_FINGERUP: {
+      fingers_.erase(e.tfinger.fingerId);
+      if (e.tfinger.fingerId == pointerFinger_) {
+        pointer_ = fingerToPixels(e.tfinger.x, e.tfinger.y);
+        pointerFinger_ = -1;
+        if (held_) released_ = true;
+        held_ = false;
+      }
+      if (e.tfinger.fingerId == lookFinger_) lookFinger_ = -1;
+      return true;
+    }
+    case SDL_CONTROLLERDEVICEADDED:
+      SDL_GameControllerOpen(e.cdevice.which);
+      return true;
+    case SDL_CONTROLLERAXISMOTION:
+      if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) stick_.x = stickValue(e.caxis.value);
+      else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) stick_.y = stickValue(e.caxis.value);
+      else return false;
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace tp

@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+#include <map>
+
+#include <glm/glm.hpp>
+
+union SDL_Event;
+
+namespace tp {
+
+/// Turns SDL events into the game's input: the pointer (mouse, or the first
+/// finger), the "Horizontal"/"Vertical" axes (WASD and arrows, raw -1..1, else
+/// a gamepad's left stick), "Mouse X"/"Mouse Y" (pointer motion while the right
+/// button or a second finger drags; +Y is up), Escape as back, F11 as the
+/// fullscreen switch, and the window's focus. Positions are drawable pixels
+/// from the top-left corner.
+class SdlInput {
+ public:
+  /// Drawable pixels per window unit (2 on a high-DPI screen) and the drawable size.
+  void setScale(glm::vec2 pixelsPerUnit, glm::ivec2 drawableSize);
+  /// Clears what lasts one frame (deltas, presses and releases).
+  void beginFrame();
+  /// Takes one event; false for events that are not input.
+  bool handle(const SDL_Event& event);
+
+  float horizontal() const;
+  float vertical() const;
+  /// "Mouse X", "Mouse Y": pixels moved this frame while looking.
+  glm::vec2 look() const { return look_; }
+  glm::vec2 pointer() const { return pointer_; }
+  bool pointerHeld() const { return held_; }
+  bool pointerPressed() const { return pressed_; }
+  bool pointerReleased() const { return released_; }
+  bool backPressed() const { return back_; }
+  bool fullscreenToggled() const { return fullscreen_; }
+  bool quitRequested() const { return quit_; }
+  bool focused() const { return focused_; }
+  bool resized() const { return resized_; }
+
+ private:
+  glm::vec2 toPixels(float x, float y) const { return {x * scale_.x, y * scale_.y}; }
+  glm::vec2 fingerToPixels(float x, float y) const { return {x * drawable_.x, y * drawable_.y}; }
+
+  glm::vec2 scale_{1, 1};
+  glm::vec2 drawable_{1, 1};
+  glm::vec2 pointer_{0, 0};
+  glm::vec2 look_{0, 0};
+  glm::vec2 stick_{0, 0};
+  bool held_ = false, pressed_ = false, released_ = false;
+  bool rightHeld_ = false;
+  bool left_ = false, right_ = false, up_ = false, down_ = false;
+  bool back_ = false, fullscreen_ = false, quit_ = false, focused_ = true, resized_ = false;
+  long long pointerFinger_ = -1;
+  long long lookFinger_ = -1;
+  std::map<long long, glm::vec2> fingers_;
+};
+
+}  // namespace tp
