@@ -76,6 +76,7 @@ function(tp_game_tests)
     if(tests)
       add_executable(test_${dir} ${tests})
       tp_link_everything(test_${dir})
+      target_link_libraries(test_${dir} PRIVATE tp_app)
       target_link_libraries(test_${dir} PRIVATE GTest::gtest_main GTest::gmock Threads::Threads)
       target_include_directories(test_${dir} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
       gtest_discover_tests(test_${dir} DISCOVERY_TIMEOUT 60

@@ -1,0 +1,123 @@
+// SPDX-License-Identifier: MIT
+#include "app/sim_options.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace tp::app {
+namespace {
+
+template <class T>
+bool parseNumber(const std::string& text, T& out) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && ptr == end;
+}
+
+}  // namespace
+
+const char* simHelp() {
+  return R"(usage: trespass sim [options]
+
+Runs the game without a window, audio device or real time: a fixed frame
+rate, deterministic for a seed, with the log on stdout ("[frame time] line").
+
+options:
+  --scene NAME       scene to start (default: Splash); letters, digits, _ and -
+  --level N          store level N (0..9) as the current level before starting
+  --data-dir DIR     folder of the settings store (default: the XDG data folder)
+  --seconds S        run for S seconds of sim time (default 10)
+  --frames N         run for N frames instead
+  --fps F            frames per second (default 60)
+  --seed N           random seed (default 1)
+  --script FILE      JSON script of timed inputs (below)
+  --offline          report no internet connection
+  --log WHERE        stdout (default), quiet, or a file path
+  --help             this text
+
+script: {"events": [ ... ]}, each event with "at" (seconds) or "frame":
+  {"at": 1.0, "pointer": "down", "x": 640, "y": 360}     screen pixels, origin bottom-left
+  {"at": 1.0, "pointer": "down", "object": "/Path/To/Object"}
+  {"at": 1.1, "pointer": "move", "x": 700, "y": 360}
+  {"at": 1.2, "pointer": "up"}
+  {"at": 2.0, "click": "/Canvas/Panel/Button"}           a UI button click
+  {"at": 3.0, "key": "Escape", "down": true}
+  {"at": 3.0, "axis": "Horizontal", "value": 1}
+  {"at": 4.0, "call": "/GameManager", "component": "GameManager", "op": "Pause", "arg": 1}
+
+exit status: 0 when the run completed; 2 for a bad option, 3 for a scene that
+cannot be loaded, 4 for a bad script.
+)";
+}
+
+std::optional<SimOptions> parseSimOptions(const std::vector<std::string>& args, std::string& error) {
+  SimOptions o;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&]() -> const std::string* {
+      if (i + 1 >= args.size()) {
+        error = a + " needs a value";
+        return nullptr;
+      }
+      return &args[++i];
+    };
+    const std::string* v = nullptr;
+    if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--offline") {
+      o.offline = true;
+    } else if (a == "--scene") {
+      if (!(v = value())) return std::nullopt;
+      o.scene = *v;
+    } else if (a == "--level") {
+      int level = 0;
+      if (!(v = value())) return std::nullopt;
+      if (!parseNumber(*v, level) || level < 0 || level > 9) {
+        error = "--level takes a level from 0 to 9, not '" + *v + "'";
+        return std::nullopt;
+      }
+      o.level = level;
+    } else if (a == "--data-dir") {
+      if (!(v = value())) return std::nullopt;
+      o.dataDir = *v;
+    } else if (a == "--seconds") {
+      if (!(v = value())) return std::nullopt;
+      if (!parseNumber(*v, o.seconds) || !(o.seconds >= 0) || !std::isfinite(o.seconds)) {
+        error = "--seconds takes a number of seconds, not '" + *v + "'";
+        return std::nullopt;
+      }
+    } else if (a == "--frames") {
+      long long frames = 0;
+      if (!(v = value())) return std::nullopt;
+      if (!parseNumber(*v, frames) || frames < 0) {
+        error = "--frames takes a whole number, not '" + *v + "'";
+        return std::nullopt;
+      }
+      o.frames = frames;
+    } else if (a == "--fps") {
+      if (!(v = value())) return std::nullopt;
+      if (!parseNumber(*v, o.fps) || !(o.fps >= 1 && o.fps <= 1000)) {
+        error = "--fps takes a rate from 1 to 1000, not '" + *v + "'";
+        return std::nullopt;
+      }
+    } else if (a == "--seed") {
+      if (!(v = value())) return std::nullopt;
+      if (!parseNumber(*v, o.seed)) {
+        error = "--seed takes a whole number, not '" + *v + "'";
+        return std::nullopt;
+      }
+    } else if (a == "--script") {
+      if (!(v = value())) return std::nullopt;
+      o.script = *v;
+    } else if (a == "--log") {
+      if (!(v = value())) return std::nullopt;
+      o.log = *v;
+    } else {
+      error = "unknown option '" + a + "'";
+      return std::nullopt;
+    }
+  }
+  return o;
+}
+
+}  // namespace tp::app

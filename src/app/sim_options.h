@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tp::app {
+
+/// The splash scene: where the game starts.
+inline constexpr const char* kFirstScene = "Splash";
+
+/// What `trespass sim` was asked to do.
+struct SimOptions {
+  std::string scene = kFirstScene;
+  std::optional<int> level;            // stored under "Activity" before the start
+  std::optional<std::filesystem::path> dataDir;
+  double seconds = 10;                 // run length, unless frames is set
+  std::optional<long long> frames;
+  double fps = 60;
+  std::uint32_t seed = 1;
+  std::optional<std::filesystem::path> script;
+  std::string log = "stdout";          // stdout, quiet, or a file path
+  bool offline = false;                // reachability reports no connection
+  bool help = false;
+};
+
+/// Parses the arguments after "sim"; on failure returns nothing and sets `error`.
+std::optional<SimOptions> parseSimOptions(const std::vector<std::string>& args, std::string& error);
+
+const char* simHelp();
+
+}  // namespace tp::app

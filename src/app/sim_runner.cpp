@@ -1,0 +1,131 @@
+// SPDX-License-Identifier: MIT
+#include "app/sim_runner.h"
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+
+#include "app/app_setup.h"
+#include "app/sim_script.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/reflect/scene_manager.h"
+#include "platform/store/player_prefs.h"
+
+namespace tp::app {
+namespace {
+
+/// Lines to a file, with the frame and game time like the stdout sink.
+class FileClockSink : public LogSink {
+ public:
+  FileClockSink(const std::string& path, StdoutClockSink::Clock clock) : out_(path), clock_(std::move(clock)) {}
+  bool ok() const { return static_cast<bool>(out_); }
+  void write(const LogLine& line) override {
+    auto [frame, time] = clock_();
+    const char* level = line.level == LogLevel::Error ? "error: " : line.level == LogLevel::Warning ? "warning: " : "";
+    out_ << '[' << frame << ' ' << time << "] " << level << line.text << '\n';
+    out_.flush();
+  }
+
+ private:
+  std::ofstream out_;
+  StdoutClockSink::Clock clock_;
+};
+
+class NullSink : public LogSink {
+ public:
+  void write(const LogLine&) override {}
+};
+
+/// Installs the sink the options ask for; removes it when done.
+class SimLog {
+ public:
+  explicit SimLog(const std::string& where) {
+    auto clock = [] {
+      if (!Engine::exists()) return std::pair<long long, double>(0, 0.0);
+      const Clock& c = Engine::current().clock();
+      return std::pair<long long, double>(c.frameCount, c.time);
+    };
+    if (where == "stdout") {
+      sink_ = logging::addSink(std::make_unique<StdoutClockSink>(clock));
+    } else if (where == "quiet") {
+      sink_ = logging::addSink(std::make_unique<NullSink>());
+    } else {
+      auto file = std::make_unique<FileClockSink>(where, clock);
+      ok_ = file->ok();
+      if (ok_) sink_ = logging::addSink(std::move(file));
+    }
+  }
+  ~SimLog() {
+    if (sink_) logging::removeSink(sink_);
+  }
+  bool ok() const { return ok_; }
+
+ private:
+  LogSink* sink_ = nullptr;
+  bool ok_ = true;
+};
+
+}  // namespace
+
+int runSim(const SimOptions& o) {
+  SimLog simLog(o.log);
+  if (!simLog.ok()) {
+    std::fprintf(stderr, "trespass sim: cannot write the log to '%s'\n", o.log.c_str());
+    return kSimBadOption;
+  }
+  if (!SceneManager::isValidSceneName(o.scene)) {
+    std::fprintf(stderr, "trespass sim: scene name '%s' is refused: use letters, digits, '_' or '-'\n",
+                 o.scene.c_str());
+    return kSimBadScene;
+  }
+  std::unique_ptr<SimScript> script;
+  if (o.script) {
+    try {
+      script = std::make_unique<SimScript>(SimScript::load(*o.script));
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "trespass sim: %s\n", e.what());
+      return kSimBadScript;
+    }
+  }
+
+  startServices({o.dataDir, o.offline, false});
+  if (o.level) PlayerPrefs::SetInt("Activity", *o.level);
+  int status = kSimCompleted;
+  {
+    Engine engine({o.seed});
+    if (!SceneManager::loadSceneNow(o.scene)) {
+      std::fprintf(stderr, "trespass sim: scene '%s' cannot be loaded (see the log)\n", o.scene.c_str());
+      status = kSimBadScene;
+    } else {
+      const double dt = 1.0 / o.fps;
+      long long frames = o.frames ? *o.frames : std::llround(o.seconds * o.fps);
+      for (long long f = 0; f < frames; ++f) {
+        if (script)
+          for (const SimEvent* e : script->due(engine.clock().frameCount + 1, engine.clock().unscaledTime + dt))
+            applySimEvent(*e);
+        engine.step(dt);
+      }
+      log("sim: ran " + std::to_string(frames) + " frames, scene '" + SceneManager::activeSceneName() + "'");
+    }
+  }
+  stopServices();
+  return status;
+}
+
+int simMain(const std::vector<std::string>& args) {
+  std::string error;
+  auto options = parseSimOptions(args, error);
+  if (!options) {
+    std::fprintf(stderr, "trespass sim: %s (see trespass sim --help)\n", error.c_str());
+    return kSimBadOption;
+  }
+  if (options->help) {
+    std::fputs(simHelp(), stdout);
+    return kSimCompleted;
+  }
+  return runSim(*options);
+}
+
+}  // namespace tp::app
