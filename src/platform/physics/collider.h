@@ -36,6 +36,7 @@ class Collider : public Component {
   void setWorldId(ColliderId id) { id_ = id; }
   ShapeDesc builtShape;      // the shape the world was last given
   std::string shapeProblem;  // the last one logged
+  std::uint64_t order = 0;   // event order key, from the first switch-on
 
  protected:
   template <class T>

@@ -11,7 +11,7 @@ void Collider2D::onEnable() { PhysicsSystem::get().add(*this); }
 
 void Collider2D::onDisable() {
   if (PhysicsSystem* p = PhysicsSystem::find()) p->remove(*this);
-  serial = 0;
+  registered = false;
 }
 
 std::optional<CanvasRect> BoxCollider2D::rect() const {

@@ -26,7 +26,9 @@ class Collider2D : public Component {
   void onEnable() override;
   void onDisable() override;
 
-  std::uint64_t serial = 0;  // creation order among 2D colliders; 0 when not registered
+  // Used by the physics system.
+  std::uint64_t serial = 0;  // event order key, from the first switch-on
+  bool registered = false;
   mutable bool reportedBadRect = false;
 
  protected:

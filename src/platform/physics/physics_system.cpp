@@ -61,6 +61,8 @@ ColliderId PhysicsSystem::add(Collider& c) {
   ColliderDesc desc;
   desc.trigger = c.isTrigger();
   desc.pose = nodePose(c.node());
+  if (!c.order) c.order = nextOrder_++;
+  desc.order = c.order;
   ColliderId id = world_.addCollider(desc);
   c.setWorldId(id);
   c.builtShape = ShapeDesc{};
@@ -104,16 +106,17 @@ void PhysicsSystem::remove(Rigidbody& r) {
 }
 
 void PhysicsSystem::add(Collider2D& c) {
-  if (c.serial) return;
-  c.serial = next2DSerial_++;
+  if (c.registered) return;
+  if (!c.serial) c.serial = next2DSerial_++;
+  c.registered = true;
   colliders2D_.push_back(&c);
 }
 
 void PhysicsSystem::remove(Collider2D& c) {
-  if (!c.serial) return;
+  if (!c.registered) return;
   impl2D_->overlaps.forget(c.serial);
   std::erase(colliders2D_, &c);
-  c.serial = 0;
+  c.registered = false;
 }
 
 std::vector<Collider*> PhysicsSystem::colliders() const {
@@ -197,7 +200,9 @@ void PhysicsSystem::dispatch3D() {
     Ref<Collider> b(colliderOf(e.b));
     if (!a || !b) continue;
     const char* name = callbackName(e.phase, false);
-    auto live = [&] { return a && b && a->worldId() == e.a && b->worldId() == e.b; };
+    // Checked once per contact: both sides hear it, unless a collider is destroyed meanwhile.
+    if (a->worldId() != e.a || b->worldId() != e.b) continue;
+    auto live = [&] { return a && b; };
     auto side = [&](Collider& self, Ref<Collider> other) {
       std::vector<Ref<GameObject>> objects{Ref<GameObject>(&self.gameObject())};
       if (Rigidbody* r = self.attachedRigidbody(); r && &r->gameObject() != &self.gameObject())
@@ -240,8 +245,8 @@ void PhysicsSystem::dispatch2D() {
   impl2D_->overlaps.update(std::move(current), events);
   for (const auto& e : events) {
     Ref<Collider2D> a = e.a, b = e.b;
-    auto still = [&] { return a && b && a->serial && b->serial; };
-    if (!still()) continue;
+    if (!a || !b || !a->registered || !b->registered) continue;
+    auto still = [&] { return a && b; };
     const char* name = callbackName(e.phase, true);
     auto side = [&](Collider2D& self, Ref<Collider2D> other) {
       tell(self.gameObject(), name, still, [&](Component& c) {

@@ -24,11 +24,13 @@ class Rigidbody;
 ///  2. the world steps, and dynamic bodies write their poses back to their nodes;
 ///  3. trigger events go out: exits, then enters, then stays; within each, by
 ///     the creation order of the pair's colliders. For one contact of
-///     colliders A (created first) and B, the receivers are, in this order:
+///     colliders A (the first switched on) and B, the receivers are, in order:
 ///     every component of A's object, of the object of A's rigid body (when
 ///     another object), of B's object, of B's rigid body's object; A's side
-///     is told about B, B's side about A. Each call is guarded; a collider
-///     switched off or destroyed by an earlier call receives nothing more;
+///     is told about B, B's side about A. "Created" counts from a collider's
+///     first switch-on. Each call is guarded. A contact whose collider was
+///     switched off by an earlier call is dropped; once a contact's delivery
+///     has begun both sides hear it (unless a collider is destroyed);
 ///  4. the 2D colliders' trigger events go out the same way (see Collider2D).
 class PhysicsSystem : public EngineSystem {
  public:
@@ -72,6 +74,7 @@ class PhysicsSystem : public EngineSystem {
   std::vector<Rigidbody*> bodies_;      // registered bodies (they unregister on disable)
   std::vector<Collider2D*> colliders2D_;
   std::uint64_t next2DSerial_ = 1;
+  std::uint64_t nextOrder_ = 1;
   struct Impl2D;
   friend class Collider2D;
   friend struct Impl2D;

@@ -31,7 +31,7 @@ std::pair<float, float> scaledCapsule(const ShapeDesc& d) {
 }
 
 constexpr float kHullMargin = 0.005f;
-constexpr btScalar kTouchDistance = 0.0f;  // contact points at or below this overlap
+constexpr btScalar kTouchDistance = -1e-3f;  // shapes must overlap by 1 mm: resting faces do not count
 
 void setStaticFlags(btCollisionObject& o, bool trigger) {
   int flags = btCollisionObject::CF_STATIC_OBJECT;
@@ -333,7 +333,7 @@ PhysicsWorld::~PhysicsWorld() = default;
 ColliderId PhysicsWorld::addCollider(const ColliderDesc& desc) {
   auto rec = std::make_unique<ColliderRec>();
   ColliderRec& c = *rec;
-  c.serial = impl_->nextSerial++;
+  c.serial = desc.order ? desc.order : impl_->nextSerial++;
   c.desc = desc.shape;
   c.pose = desc.pose;
   c.layer = std::clamp(desc.layer, 0, kLayerCount - 1);

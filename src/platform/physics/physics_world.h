@@ -73,6 +73,7 @@ struct ColliderDesc {
   bool enabled = true;
   std::uint64_t group = 0;   ///< colliders sharing a non-zero group never touch each other
   std::uint64_t user = 0;    ///< handed back in hits and events
+  std::uint64_t order = 0;   ///< event order key, unique (0: creation order)
 };
 
 struct BodyDesc {
@@ -93,7 +94,7 @@ struct RayHit {
   float distance = 0.0f;
 };
 
-/// A trigger contact of the last step. `a` is the collider created first.
+/// A trigger contact of the last step. `a` has the lower order key.
 struct ContactEvent {
   ContactPhase phase;
   ColliderId a, b;
@@ -123,7 +124,8 @@ struct WorldTriangles {
 /// are attached to a body, whose pose they then follow. step() integrates the
 /// bodies, moves their colliders, then finds the trigger contacts at the new
 /// poses: a pair overlaps when one of its colliders is a trigger, both are
-/// enabled and their shapes touch. Pairs inside one group never count.
+/// enabled and their shapes overlap (by 1 mm at least: faces resting on each
+/// other do not count). Pairs inside one group never count.
 class PhysicsWorld {
  public:
   PhysicsWorld();
@@ -152,7 +154,7 @@ class PhysicsWorld {
   int layer(ColliderId id) const;
   void setGroup(ColliderId id, std::uint64_t group);
   std::uint64_t user(ColliderId id) const;
-  /// Creation order: later colliders have larger serials (0 for stale ids).
+  /// The order key (creation order unless given; 0 for stale ids).
   std::uint64_t serial(ColliderId id) const;
   /// The collider follows `body`; `ownerInBody` is its owner's pose in the body's frame.
   void attach(ColliderId id, BodyId body, const Pose& ownerInBody);
@@ -190,7 +192,7 @@ class PhysicsWorld {
 
   /// One fixed step of `dt` seconds; afterwards contactEvents() holds its events.
   void step(float dt);
-  /// The last step's trigger contacts: exits, enters, stays, each by creation order.
+  /// The last step's trigger contacts: exits, enters, stays, each by order key.
   const std::vector<ContactEvent>& contactEvents() const;
 
   /// The one global "queries hit triggers" setting (default false).
