@@ -1,0 +1,100 @@
+// SPDX-License-Identifier: MIT
+#include <gtest/gtest.h>
+
+#include "app/sim_options.h"
+#include "app/sim_script.h"
+
+namespace tp::app {
+namespace {
+
+TEST(SimOptions, ReadEveryOption) {
+  std::string error;
+  auto o = parseSimOptions({"--scene", "MainMenu", "--level", "3", "--data-dir", "/tmp/x", "--frames", "120", "--fps",
+                            "30", "--seed", "9", "--script", "s.json", "--log", "quiet", "--offline"},
+                           error);
+  ASSERT_TRUE(o) << error;
+  EXPECT_EQ(o->scene, "MainMenu");
+  EXPECT_EQ(o->level, 3);
+  EXPECT_EQ(o->dataDir->string(), "/tmp/x");
+  EXPECT_EQ(o->frames, 120);
+  EXPECT_EQ(o->fps, 30);
+  EXPECT_EQ(o->seed, 9u);
+  EXPECT_EQ(o->script->string(), "s.json");
+  EXPECT_EQ(o->log, "quiet");
+  EXPECT_TRUE(o->offline);
+}
+
+struct BadArgs {
+  const char* name;
+  std::vector<std::string> args;
+  const char* message;
+};
+
+class SimOptionErrors : public ::testing::TestWithParam<BadArgs> {};
+
+TEST_P(SimOptionErrors, AreRefusedWithAClearMessage) {
+  std::string error;
+  EXPECT_FALSE(parseSimOptions(GetParam().args, error));
+  EXPECT_NE(error.find(GetParam().message), std::string::npos) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SimOptionErrors,
+                         ::testing::Values(BadArgs{"unknown", {"--fast"}, "unknown option '--fast'"},
+                                           BadArgs{"missingValue", {"--scene"}, "--scene needs a value"},
+                                           BadArgs{"levelTooHigh", {"--level", "10"}, "from 0 to 9"},
+                                           BadArgs{"levelNotNumber", {"--level", "two"}, "from 0 to 9"},
+                                           BadArgs{"negativeSeconds", {"--seconds", "-1"}, "--seconds"},
+                                           BadArgs{"zeroFps", {"--fps", "0"}, "--fps"},
+                                           BadArgs{"fractionalFrames", {"--frames", "1.5"}, "--frames"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SimScript, EventsRunOnceWhenDueInWrittenOrder) {
+  auto script = SimScript::parse(nlohmann::json::parse(R"({"events": [
+    {"at": 0.5, "click": "/Canvas/Play"},
+    {"frame": 3, "key": "Escape"},
+    {"at": 0.5, "axis": "Horizontal", "value": 1},
+    {"at": 1, "call": "/GM", "component": "GameManager", "op": "Pause"}]})"));
+  EXPECT_EQ(script.due(1, 0.1).size(), 0u);
+  auto atThree = script.due(3, 0.2);
+  ASSERT_EQ(atThree.size(), 1u);
+  EXPECT_EQ(atThree[0]->kind, SimEvent::Kind::Key);
+  auto half = script.due(30, 0.5);
+  ASSERT_EQ(half.size(), 2u);
+  EXPECT_EQ(half[0]->kind, SimEvent::Kind::Click);
+  EXPECT_EQ(half[1]->kind, SimEvent::Kind::Axis);
+  EXPECT_TRUE(script.due(31, 0.51).empty());
+  EXPECT_EQ(script.due(60, 1.0).size(), 1u);
+}
+
+struct BadScript {
+  const char* name;
+  const char* text;
+  const char* message;
+};
+
+class SimScriptErrors : public ::testing::TestWithParam<BadScript> {};
+
+TEST_P(SimScriptErrors, NameTheEventAtFault) {
+  std::string message;
+  try {
+    SimScript::parse(nlohmann::json::parse(GetParam().text));
+  } catch (const std::exception& e) {
+    message = e.what();
+  }
+  EXPECT_NE(message.find(GetParam().message), std::string::npos) << message;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SimScriptErrors,
+    ::testing::Values(BadScript{"notAScript", R"([])", "a script is"},
+                      BadScript{"noTime", R"({"events": [{"click": "/A"}]})", "event 0"},
+                      BadScript{"badPointer", R"({"events": [{"at": 1, "pointer": "hover", "x": 1, "y": 1}]})",
+                                "down, move or up"},
+                      BadScript{"pointerWithoutWhere", R"({"events": [{"at": 1, "pointer": "down"}]})", "\"x\" and \"y\""},
+                      BadScript{"axisWithoutValue", R"({"events": [{"at": 1, "axis": "Vertical"}]})", "numeric \"value\""},
+                      BadScript{"callWithoutOp", R"({"events": [{"at": 1, "call": "/A", "component": "B"}]})", "\"op\""},
+                      BadScript{"unknownKind", R"({"events": [{"at": 0, "shake": true}]})", "needs one of"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace tp::app

@@ -1,0 +1,111 @@
+// SPDX-License-Identifier: MIT
+// Runs the real `trespass sim` binary.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Run {
+  int status;
+  std::string out;
+};
+
+class SimProcess : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* bin = std::getenv("TP_TRESPASS");
+    ASSERT_NE(bin, nullptr) << "TP_TRESPASS must name the trespass binary";
+    binary = bin;
+    root = fs::temp_directory_path() / ("tp_sim_" + std::to_string(::getpid()));
+    fs::create_directories(root / "assets" / "scenes");
+    fs::create_directories(root / "data");
+    std::ofstream(root / "assets" / "scenes" / "Tiny.json")
+        << R"({"objects": [{"name": "Speaker", "components": [{"type": "AudioSource"}]}]})";
+  }
+  void TearDown() override { fs::remove_all(root); }
+
+  Run sim(const std::string& args) {
+    std::string cmd = "TP_ASSETS='" + (root / "assets").string() + "' '" + binary + "' sim --data-dir '" +
+                      (root / "data").string() + "' " + args + " 2>&1";
+    Run r{-1, {}};
+    FILE* p = ::popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf{};
+    size_t n;
+    while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+    int raw = ::pclose(p);
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return r;
+  }
+  std::string writeScript(const std::string& text) {
+    fs::path p = root / "script.json";
+    std::ofstream(p) << text;
+    return p.string();
+  }
+
+  std::string binary;
+  fs::path root;
+};
+
+TEST_F(SimProcess, ACompletedRunExitsZeroWithFrameAndTimeOnEveryLine) {
+  std::string script = writeScript(
+      R"({"events": [{"frame": 5, "call": "/Speaker", "component": "AudioSource", "op": "stop"}]})");
+  Run r = sim("--scene Tiny --frames 10 --script '" + script + "'");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("] sim: call /Speaker AudioSource stop"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("[10 0.167] sim: ran 10 frames, scene 'Tiny'"), std::string::npos) << r.out;
+}
+
+TEST_F(SimProcess, TwoRunsWithOneSeedPrintTheSameLog) {
+  Run a = sim("--scene Tiny --seconds 1 --seed 4");
+  Run b = sim("--scene Tiny --seconds 1 --seed 4");
+  EXPECT_EQ(a.status, 0);
+  EXPECT_EQ(a.out, b.out);
+}
+
+struct Failure {
+  const char* name;
+  const char* args;
+  int status;
+  const char* message;
+};
+
+class SimProcessFailures : public SimProcess, public ::testing::WithParamInterface<Failure> {};
+
+TEST_P(SimProcessFailures, ExitNonZeroWithAClearMessage) {
+  std::string args = GetParam().args;
+  if (args.find("SCRIPT") != std::string::npos)
+    args.replace(args.find("SCRIPT"), 6, writeScript(R"({"events": [{"at": 1}]})"));
+  Run r = sim(args);
+  EXPECT_EQ(r.status, GetParam().status) << r.out;
+  EXPECT_NE(r.out.find(GetParam().message), std::string::npos) << r.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SimProcessFailures,
+    ::testing::Values(Failure{"badOption", "--speed 2", 2, "unknown option '--speed'"},
+                      Failure{"missingScene", "--scene Nowhere --frames 1", 3, "scene 'Nowhere' cannot be loaded"},
+                      Failure{"refusedScene", "--scene ../Tiny --frames 1", 3, "is refused"},
+                      Failure{"badScript", "--scene Tiny --script SCRIPT", 4, "script event 0"},
+                      Failure{"missingScript", "--scene Tiny --script /nonexistent.json", 4, "cannot open script"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SimProcess, HelpDocumentsTheOptionsAndTheScript) {
+  Run r = sim("--help");
+  EXPECT_EQ(r.status, 0);
+  for (const char* word : {"--scene", "--level", "--data-dir", "--seconds", "--frames", "--seed", "--script", "--log",
+                           "\"pointer\"", "\"click\"", "\"key\"", "\"axis\"", "\"call\"", "exit status"})
+    EXPECT_NE(r.out.find(word), std::string::npos) << word;
+}
+
+}  // namespace
