@@ -30,7 +30,7 @@ function(tp_platform_module name)
       target_include_directories(test_platform_${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
       gtest_discover_tests(test_platform_${name} DISCOVERY_TIMEOUT 60
         WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-        PROPERTIES ENVIRONMENT "TP_ASSETS=${PROJECT_SOURCE_DIR}/assets;SDL_AUDIODRIVER=dummy")
+        PROPERTIES ENVIRONMENT SDL_AUDIODRIVER=dummy)
     endif()
   endif()
 endfunction()
@@ -77,11 +77,13 @@ function(tp_game_tests)
       add_executable(test_${dir} ${tests})
       tp_link_everything(test_${dir})
       target_link_libraries(test_${dir} PRIVATE tp_app)
+      add_dependencies(test_${dir} trespass)
+      target_compile_definitions(test_${dir} PRIVATE TP_TRESPASS_BINARY="$<TARGET_FILE:trespass>")
       target_link_libraries(test_${dir} PRIVATE GTest::gtest_main GTest::gmock Threads::Threads)
       target_include_directories(test_${dir} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
       gtest_discover_tests(test_${dir} DISCOVERY_TIMEOUT 60
         WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-        PROPERTIES ENVIRONMENT "TP_ASSETS=${PROJECT_SOURCE_DIR}/assets;SDL_AUDIODRIVER=dummy;TP_TRESPASS=$<TARGET_FILE:trespass>")
+        PROPERTIES ENVIRONMENT SDL_AUDIODRIVER=dummy)
     endif()
   endforeach()
 endfunction()

@@ -30,6 +30,8 @@ struct BadArgs {
   const char* message;
 };
 
+void PrintTo(const BadArgs& c, std::ostream* os) { *os << c.name; }
+
 class SimOptionErrors : public ::testing::TestWithParam<BadArgs> {};
 
 TEST_P(SimOptionErrors, AreRefusedWithAClearMessage) {
@@ -71,6 +73,8 @@ struct BadScript {
   const char* text;
   const char* message;
 };
+
+void PrintTo(const BadScript& c, std::ostream* os) { *os << c.name; }
 
 class SimScriptErrors : public ::testing::TestWithParam<BadScript> {};
 

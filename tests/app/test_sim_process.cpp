@@ -15,7 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Run {
+struct SimRun {
   int status;
   std::string out;
 };
@@ -23,21 +23,20 @@ struct Run {
 class SimProcess : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* bin = std::getenv("TP_TRESPASS");
-    ASSERT_NE(bin, nullptr) << "TP_TRESPASS must name the trespass binary";
-    binary = bin;
+    binary = TP_TRESPASS_BINARY;
     root = fs::temp_directory_path() / ("tp_sim_" + std::to_string(::getpid()));
     fs::create_directories(root / "assets" / "scenes");
-    fs::create_directories(root / "data");
     std::ofstream(root / "assets" / "scenes" / "Tiny.json")
         << R"({"objects": [{"name": "Speaker", "components": [{"type": "AudioSource"}]}]})";
   }
   void TearDown() override { fs::remove_all(root); }
 
-  Run sim(const std::string& args) {
+  /// Runs the sim with a fresh settings folder; its path reads DATA in the output.
+  SimRun sim(const std::string& args) {
+    fs::path data = root / ("data" + std::to_string(runs++));
     std::string cmd = "TP_ASSETS='" + (root / "assets").string() + "' '" + binary + "' sim --data-dir '" +
-                      (root / "data").string() + "' " + args + " 2>&1";
-    Run r{-1, {}};
+                      data.string() + "' " + args + " 2>&1";
+    SimRun r{-1, {}};
     FILE* p = ::popen(cmd.c_str(), "r");
     if (!p) return r;
     std::array<char, 4096> buf{};
@@ -45,6 +44,7 @@ class SimProcess : public ::testing::Test {
     while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
     int raw = ::pclose(p);
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    for (size_t at; (at = r.out.find(data.string())) != std::string::npos;) r.out.replace(at, data.string().size(), "DATA");
     return r;
   }
   std::string writeScript(const std::string& text) {
@@ -55,20 +55,21 @@ class SimProcess : public ::testing::Test {
 
   std::string binary;
   fs::path root;
+  int runs = 0;
 };
 
 TEST_F(SimProcess, ACompletedRunExitsZeroWithFrameAndTimeOnEveryLine) {
   std::string script = writeScript(
       R"({"events": [{"frame": 5, "call": "/Speaker", "component": "AudioSource", "op": "stop"}]})");
-  Run r = sim("--scene Tiny --frames 10 --script '" + script + "'");
+  SimRun r = sim("--scene Tiny --frames 10 --script '" + script + "'");
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_NE(r.out.find("] sim: call /Speaker AudioSource stop"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("[10 0.167] sim: ran 10 frames, scene 'Tiny'"), std::string::npos) << r.out;
 }
 
 TEST_F(SimProcess, TwoRunsWithOneSeedPrintTheSameLog) {
-  Run a = sim("--scene Tiny --seconds 1 --seed 4");
-  Run b = sim("--scene Tiny --seconds 1 --seed 4");
+  SimRun a = sim("--scene Tiny --seconds 1 --seed 4");
+  SimRun b = sim("--scene Tiny --seconds 1 --seed 4");
   EXPECT_EQ(a.status, 0);
   EXPECT_EQ(a.out, b.out);
 }
@@ -80,13 +81,15 @@ struct Failure {
   const char* message;
 };
 
+void PrintTo(const Failure& f, std::ostream* os) { *os << f.name; }
+
 class SimProcessFailures : public SimProcess, public ::testing::WithParamInterface<Failure> {};
 
 TEST_P(SimProcessFailures, ExitNonZeroWithAClearMessage) {
   std::string args = GetParam().args;
   if (args.find("SCRIPT") != std::string::npos)
     args.replace(args.find("SCRIPT"), 6, writeScript(R"({"events": [{"at": 1}]})"));
-  Run r = sim(args);
+  SimRun r = sim(args);
   EXPECT_EQ(r.status, GetParam().status) << r.out;
   EXPECT_NE(r.out.find(GetParam().message), std::string::npos) << r.out;
 }
@@ -101,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SimProcess, HelpDocumentsTheOptionsAndTheScript) {
-  Run r = sim("--help");
+  SimRun r = sim("--help");
   EXPECT_EQ(r.status, 0);
   for (const char* word : {"--scene", "--level", "--data-dir", "--seconds", "--frames", "--seed", "--script", "--log",
                            "\"pointer\"", "\"click\"", "\"key\"", "\"axis\"", "\"call\"", "exit status"})

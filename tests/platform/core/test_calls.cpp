@@ -23,6 +23,8 @@ struct OverloadCase {
   const char* expected;
 };
 
+void PrintTo(const OverloadCase& c, std::ostream* os) { *os << c.name; }
+
 class Overloads : public Calls, public ::testing::WithParamInterface<OverloadCase> {};
 
 TEST_P(Overloads, AreChosenByTheArgument) {

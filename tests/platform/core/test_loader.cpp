@@ -64,6 +64,8 @@ struct BadScene {
   const char* mustName;  // a fragment the error must contain
 };
 
+void PrintTo(const BadScene& c, std::ostream* os) { *os << c.name; }
+
 class LoaderErrors : public Loader, public ::testing::WithParamInterface<BadScene> {};
 
 TEST_P(LoaderErrors, FailCleanlyNamingFileObjectComponentAndField) {

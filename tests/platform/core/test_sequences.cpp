@@ -70,6 +70,8 @@ struct WaitCase {
   int expectedSteps;
 };
 
+void PrintTo(const WaitCase& c, std::ostream* os) { *os << c.name; }
+
 class ScaledWaits : public Sequences, public ::testing::WithParamInterface<WaitCase> {};
 
 TEST_P(ScaledWaits, ResumeOnTheFirstFrameWhereEnoughScaledTimeHasPassed) {
