@@ -1,0 +1,136 @@
+// SPDX-License-Identifier: MIT
+#include "platform/anim/animation_clip.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/anim/asset_field.h"
+#include "platform/core/game_object.h"
+#include "platform/core/node.h"
+
+namespace tp {
+
+const char* curvePropertyName(CurveProperty property) {
+  switch (property) {
+    case CurveProperty::Position: return "position";
+    case CurveProperty::Rotation: return "rotation";
+    case CurveProperty::Scale: return "scale";
+    case CurveProperty::Active: return "active";
+  }
+  return "?";
+}
+
+PoseValue readPose(const Node& node, CurveProperty property) {
+  PoseValue v;
+  switch (property) {
+    case CurveProperty::Position: v.vec = node.localPosition(); break;
+    case CurveProperty::Rotation: v.rot = node.localRotation(); break;
+    case CurveProperty::Scale: v.vec = node.localScale(); break;
+    case CurveProperty::Active: v.vec.x = node.gameObject().activeSelf() ? 1.0f : 0.0f; break;
+  }
+  return v;
+}
+
+void writePose(Node& node, CurveProperty property, const PoseValue& value) {
+  switch (property) {
+    case CurveProperty::Position: node.setLocalPosition(value.vec); break;
+    case CurveProperty::Rotation: node.setLocalRotation(value.rot); break;
+    case CurveProperty::Scale: node.setLocalScale(value.vec); break;
+    case CurveProperty::Active: {
+      bool active = value.vec.x >= 0.5f;
+      if (node.gameObject().activeSelf() != active) node.gameObject().setActive(active);
+      break;
+    }
+  }
+}
+
+PoseValue blendPose(CurveProperty property, const PoseValue& a, const PoseValue& b, float t) {
+  if (t <= 0) return a;
+  if (t >= 1) return b;
+  PoseValue out;
+  switch (property) {
+    case CurveProperty::Rotation: out.rot = glm::slerp(a.rot, b.rot, t); break;
+    case CurveProperty::Active: out.vec.x = t >= 0.5f ? b.vec.x : a.vec.x; break;
+    default: out.vec = glm::mix(a.vec, b.vec, t); break;
+  }
+  return out;
+}
+
+glm::vec3 Curve::sample(float time) const {
+  if (keys.empty()) return glm::vec3(0.0f);
+  if (time <= keys.front().time) return keys.front().value;
+  if (time >= keys.back().time) return keys.back().value;
+  auto next = std::upper_bound(keys.begin(), keys.end(), time,
+                               [](float t, const CurveKey& k) { return t < k.time; });
+  auto prev = next - 1;
+  if (property == CurveProperty::Active) return prev->value;
+  float span = next->time - prev->time;
+  float f = span > 0 ? (time - prev->time) / span : 1.0f;
+  return glm::mix(prev->value, next->value, f);
+}
+
+PoseValue Curve::samplePose(float time) const {
+  PoseValue v;
+  glm::vec3 s = sample(time);
+  if (property == CurveProperty::Rotation)
+    v.rot = eulerDegrees(s);
+  else
+    v.vec = s;
+  return v;
+}
+
+Curve Curve::parse(const AssetField& f) {
+  f.allowOnly({"path", "property", "keys"});
+  Curve c;
+  c.path = f.string("path", "");
+  std::string property = f["property"].string();
+  if (property == "position") c.property = CurveProperty::Position;
+  else if (property == "rotation") c.property = CurveProperty::Rotation;
+  else if (property == "scale") c.property = CurveProperty::Scale;
+  else if (property == "active") c.property = CurveProperty::Active;
+  else f["property"].fail("'" + property + "' is not one of position, rotation, scale, active");
+
+  AssetField keys = f["keys"];
+  if (keys.size() == 0) keys.fail("needs at least one key");
+  for (size_t i = 0; i < keys.size(); ++i) {
+    AssetField k = keys.at(i);
+    CurveKey key{};
+    if (c.property == CurveProperty::Active) {
+      if (k.size() != 2) k.fail("expected [time, 0|1] or [time, true|false]");
+      key.time = k.at(0).number();
+      AssetField v = k.at(1);
+      key.value.x = v.json().is_boolean() ? (v.boolean() ? 1.0f : 0.0f) : (v.number() >= 0.5f ? 1.0f : 0.0f);
+    } else {
+      if (k.size() != 4) k.fail("expected [time, x, y, z]");
+      key.time = k.at(0).number();
+      key.value = {k.at(1).number(), k.at(2).number(), k.at(3).number()};
+    }
+    if (key.time < 0) k.fail("a key time cannot be negative");
+    if (!c.keys.empty() && key.time < c.keys.back().time) k.fail("key times must not decrease");
+    c.keys.push_back(key);
+  }
+  return c;
+}
+
+float AnimationClip::clipTime(float time) const {
+  if (length <= 0) return 0;
+  if (loop) return std::fmod(std::max(time, 0.0f), length);
+  return std::clamp(time, 0.0f, length);
+}
+
+AnimationClip AnimationClip::parse(const AssetField& f) {
+  f.allowOnly({"length", "loop", "curves"});
+  AnimationClip clip;
+  clip.loop = f.boolean("loop", false);
+  if (f.has("curves")) {
+    AssetField curves = f["curves"];
+    for (size_t i = 0; i < curves.size(); ++i) clip.curves.push_back(Curve::parse(curves.at(i)));
+  }
+  float last = 0;
+  for (const Curve& c : clip.curves) last = std::max(last, c.endTime());
+  clip.length = f.number("length", last);
+  if (clip.length < 0) f["length"].fail("cannot be negative");
+  return clip;
+}
+
+}  // namespace tp

@@ -1,0 +1,76 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+namespace tp {
+
+class AssetField;
+class Node;
+
+/// What a curve animates on its node.
+enum class CurveProperty { Position, Rotation, Scale, Active };
+
+const char* curvePropertyName(CurveProperty property);
+
+/// A value on a node's animated property: `vec` for position and scale (local),
+/// `rot` for the local rotation, `vec.x` (0 or 1) for the active flag.
+struct PoseValue {
+  glm::vec3 vec{0.0f};
+  glm::quat rot{1, 0, 0, 0};
+};
+
+/// The property's current value on `node`.
+PoseValue readPose(const Node& node, CurveProperty property);
+/// Writes the value; the active flag changes only when it differs.
+void writePose(Node& node, CurveProperty property, const PoseValue& value);
+/// a at t = 0, b at t = 1: linear for vectors, shortest-arc slerp for
+/// rotations; the active flag takes whichever side weighs more.
+PoseValue blendPose(CurveProperty property, const PoseValue& a, const PoseValue& b, float t);
+
+struct CurveKey {
+  float time;
+  glm::vec3 value;  // position, scale, Euler degrees, or (0|1, 0, 0) for active
+};
+
+/// One animated property of one node, keyed in ascending time. Position,
+/// rotation (Euler degrees, so turns past 180 degrees key naturally) and
+/// scale interpolate linearly; the active flag steps. Before the first key
+/// the first value holds, after the last the last.
+///
+/// JSON: {"path": "Model/Arm", "property": "rotation", "keys": [[0, 0, 0, 0], [0.5, 0, 90, 0]]}
+/// "path" is '/'-separated child names from the animated object ("" or
+/// absent: the object itself); a key is [time, x, y, z], or [time, 0|1] /
+/// [time, true|false] for "active".
+struct Curve {
+  std::string path;
+  CurveProperty property = CurveProperty::Position;
+  std::vector<CurveKey> keys;
+
+  glm::vec3 sample(float time) const;
+  PoseValue samplePose(float time) const;
+  float endTime() const { return keys.empty() ? 0.0f : keys.back().time; }
+
+  static Curve parse(const AssetField& field);
+};
+
+/// A set of curves played together.
+///
+/// JSON: {"length": 1.0, "loop": true, "curves": [curve, ...]}. "length"
+/// defaults to the last key time; "loop" (default false) repeats the clip,
+/// otherwise it holds its last frame.
+struct AnimationClip {
+  float length = 0;
+  bool loop = false;
+  std::vector<Curve> curves;
+
+  /// Where in the clip a state `time` seconds old is.
+  float clipTime(float time) const;
+
+  static AnimationClip parse(const AssetField& field);
+};
+
+}  // namespace tp

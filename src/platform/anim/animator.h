@@ -1,0 +1,127 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/anim/animator_controller.h"
+#include "platform/core/component.h"
+#include "platform/reflect/registry.h"
+
+namespace tp {
+
+/// Plays an animation controller on its object and the object's children.
+///
+/// Each frame (the engine's advance step, scaled time) every layer's state
+/// clock runs on, the first transition whose conditions hold fires (triggers
+/// it tests are consumed), and the pose is written: every node property the
+/// controller animates starts from the value it had when the controller was
+/// bound (the rest pose), the base layer's state writes its keys, and each
+/// higher layer blends its state's keys over that by the layer's weight.
+/// During a cross-fade the source and destination states blend; no other
+/// transition of that layer fires until the fade ends. Any-state transitions
+/// never fire into the state the layer is already in.
+///
+/// Parameters the controller lacks, unknown states and layers outside the
+/// controller log one warning (once per animator and name) and change nothing.
+/// A disabled animator, or one on an inactive object, keeps its last pose and
+/// its clocks stand still.
+///
+/// Scene JSON: {"type": "Animator", "controller": "Player", "speed": 1}.
+/// Operations for event lists (one string argument): "Play" (a state),
+/// "SetTrigger", "ResetTrigger", "SetBoolTrue", "SetBoolFalse" (a parameter),
+/// "SetController" (an asset name); "enabled" (bool) as every component.
+class Animator : public Component {
+ public:
+  /// Playback speed of every layer (1 = normal).
+  float speed = 1;
+
+  const AnimatorControllerAsset& controller() const { return controller_; }
+  /// Swaps the controller: the old one's rest pose is put back, parameters
+  /// and layers start from the new controller's defaults.
+  void setController(AnimatorControllerAsset controller);
+  /// Swaps to the controller asset `name`; logs and keeps the current one when it cannot load.
+  void setController(const std::string& name);
+
+  void setBool(const std::string& name, bool value);
+  bool getBool(const std::string& name);
+  void setFloat(const std::string& name, float value);
+  float getFloat(const std::string& name);
+  /// Sets a trigger; it stays set until a transition that tests it fires.
+  void setTrigger(const std::string& name);
+  void resetTrigger(const std::string& name);
+  /// Whether a trigger is set (false for names the controller lacks).
+  bool isTriggerSet(const std::string& name) const;
+
+  int layerCount() const { return static_cast<int>(layers_.size()); }
+  /// 0..1 (clamped). The base layer (0) always counts fully.
+  void setLayerWeight(int layer, float weight);
+  float getLayerWeight(int layer);
+
+  /// Jumps to `state` on `layer` (-1: the first layer that has it), from its start.
+  void play(const std::string& state, int layer = -1);
+  /// Cross-fades to `state` over `duration` seconds.
+  void crossFade(const std::string& state, float duration, int layer = -1);
+  /// The state a layer is in (the source while cross-fading); "" without a controller.
+  std::string currentStateName(int layer = 0) const;
+  /// The destination of the running cross-fade, or "".
+  std::string nextStateName(int layer = 0) const;
+  bool isInTransition(int layer = 0) const;
+  /// Seconds the layer's current state has played (times its speeds).
+  float stateTime(int layer = 0) const;
+
+  /// One frame of `dt` scaled seconds; the engine calls it in its advance step.
+  void advance(float dt);
+
+  void awake() override;
+  void onDestroy() override;
+
+  static void bind(Binder<Animator>& b);
+
+ private:
+  struct LayerRun {
+    int state = 0;
+    float time = 0;
+    int next = -1;
+    float nextTime = 0;
+    float fade = 0;
+    float fadeDuration = 0;
+    float weight = 1;
+  };
+  struct SlotBinding {
+    Ref<Node> node;
+    PoseValue rest;
+  };
+
+  // Single-argument forms for event lists.
+  void playOp(const std::string& state) { play(state); }
+  void setBoolTrue(const std::string& name) { setBool(name, true); }
+  void setBoolFalse(const std::string& name) { setBool(name, false); }
+
+  void reset();
+  void bindNodes();
+  void restoreRest();
+  int parameter(const std::string& name, ParameterType type);
+  bool validLayer(int layer, const char* what);
+  int resolveState(const std::string& state, int& layer);
+  bool conditionsHold(const AnimatorTransition& t) const;
+  void startTransition(LayerRun& run, int to, float duration);
+  void stepLayer(size_t index, float dt);
+  void samplePose();
+  void sampleState(const AnimatorState& state, float time, std::vector<PoseValue>& out, std::vector<char>& has) const;
+  void warnOnce(const std::string& key, const std::string& message);
+  std::string label() const;
+
+  AnimatorControllerAsset controller_;
+  std::vector<float> values_;  // per parameter: bools and triggers 0/1, floats
+  std::vector<LayerRun> layers_;
+  std::vector<SlotBinding> slots_;
+  bool bound_ = false;  // slots_ match controller_ and hold their rest values
+  bool live_ = false;   // awake ran
+  std::set<std::string> warned_;
+  // Scratch buffers for sampling, kept to avoid per-frame allocation.
+  std::vector<PoseValue> pose_, from_, to_;
+  std::vector<char> hasFrom_, hasTo_;
+};
+
+}  // namespace tp
