@@ -74,7 +74,7 @@ std::string shapeProblem(const ShapeDesc& d) {
     }
     case ShapeKind::Mesh: {
       if (!d.mesh) return "mesh collider has no mesh";
-      const MeshData& m = *d.mesh;
+      const ColliderMesh& m = *d.mesh;
       if (d.convex) {
         if (m.vertices.size() < 4) return "convex mesh needs at least 4 vertices";
       } else if (m.indices.size() < 3 || m.indices.size() % 3 != 0) {
@@ -121,7 +121,7 @@ bool buildShape(ColliderRec& c) {
       break;
     }
     case ShapeKind::Mesh: {
-      const MeshData& m = *d.mesh;
+      const ColliderMesh& m = *d.mesh;
       c.meshVertices.reserve(m.vertices.size() * 3);
       for (const auto& v : m.vertices) {
         const glm::vec3 p = v * d.scale;

@@ -26,7 +26,7 @@ struct Pose {
 
 /// Triangles for a mesh collider: three indices per triangle. A triangle
 /// (a, b, c) faces the side that cross(b - a, c - a) points to.
-struct MeshData {
+struct ColliderMesh {
   std::vector<glm::vec3> vertices;
   std::vector<std::uint32_t> indices;
 };
@@ -42,7 +42,7 @@ struct ShapeDesc {
   float radius = 0.5f;     ///< sphere, capsule
   float height = 2.0f;     ///< capsule: full height, caps included
   int direction = 1;       ///< capsule axis: 0 = x, 1 = y, 2 = z
-  std::shared_ptr<const MeshData> mesh;
+  std::shared_ptr<const ColliderMesh> mesh;
   bool convex = false;     ///< mesh: collide as its convex hull
   glm::vec3 scale{1.0f};
   bool operator==(const ShapeDesc&) const = default;

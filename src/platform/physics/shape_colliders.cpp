@@ -57,14 +57,14 @@ void CapsuleCollider::bind(Binder<CapsuleCollider>& b) {
 
 void MeshCollider::setMeshSource(MeshSource source) { meshSource() = std::move(source); }
 
-std::shared_ptr<const MeshData> MeshCollider::mesh() const {
+std::shared_ptr<const ColliderMesh> MeshCollider::mesh() const {
   if (mesh_) return mesh_;
   if (!vertices.empty() || !indices.empty()) {
     const void* key[2] = {vertices.data(), indices.data()};
     const std::size_t size[2] = {vertices.size(), indices.size()};
     if (!fromFields_ || key[0] != fieldsKey_[0] || key[1] != fieldsKey_[1] || size[0] != fieldsSize_[0] ||
         size[1] != fieldsSize_[1]) {
-      auto m = std::make_shared<MeshData>();
+      auto m = std::make_shared<ColliderMesh>();
       m->vertices = vertices;
       for (int i : indices) m->indices.push_back(i < 0 ? ~0u : static_cast<std::uint32_t>(i));
       fromFields_ = std::move(m);

@@ -47,20 +47,20 @@ class MeshCollider : public Collider {
   std::vector<glm::vec3> vertices;
   std::vector<int> indices;
 
-  void setMesh(std::shared_ptr<const MeshData> mesh) { mesh_ = std::move(mesh); }
-  std::shared_ptr<const MeshData> mesh() const;
+  void setMesh(std::shared_ptr<const ColliderMesh> mesh) { mesh_ = std::move(mesh); }
+  std::shared_ptr<const ColliderMesh> mesh() const;
   ShapeDesc shape() const override;
   static void bind(Binder<MeshCollider>& b);
 
-  using MeshSource = std::function<std::shared_ptr<const MeshData>(const GameObject&)>;
+  using MeshSource = std::function<std::shared_ptr<const ColliderMesh>(const GameObject&)>;
   /// Where a collider without a mesh of its own finds one. The source should
   /// hand back the same pointer while the mesh is unchanged (a new one rebuilds the shape).
   static void setMeshSource(MeshSource source);
 
  private:
-  std::shared_ptr<const MeshData> mesh_;
+  std::shared_ptr<const ColliderMesh> mesh_;
   // The fields' mesh, rebuilt when the field arrays are replaced or resized.
-  mutable std::shared_ptr<const MeshData> fromFields_;
+  mutable std::shared_ptr<const ColliderMesh> fromFields_;
   mutable const void* fieldsKey_[2] = {nullptr, nullptr};
   mutable std::size_t fieldsSize_[2] = {0, 0};
 };

@@ -81,7 +81,7 @@ TEST_F(RayScene, RayFromInsideASphereOrCapsuleDoesNotHitIt) {
 TEST_F(RayScene, RayInsideAClosedMeshSkipsItsBackFaces) {
   world.setEnabled(inner, false);
   // An inward-facing test is enough: a single quad facing -x at x = 2.
-  auto quad = std::make_shared<MeshData>();
+  auto quad = std::make_shared<ColliderMesh>();
   quad->vertices = {{2, -1, -1}, {2, 1, -1}, {2, 1, 1}, {2, -1, 1}};
   quad->indices = {0, 2, 1, 0, 3, 2};  // cross(b - a, c - a) points to -x
   ShapeDesc mesh;
@@ -112,7 +112,7 @@ TEST(PhysicsWorldShapes, BadShapesAreReportedAndLeaveAnInertCollider) {
   ShapeDesc noMesh;
   noMesh.kind = ShapeKind::Mesh;
   ShapeDesc badIndex = noMesh;
-  auto tri = std::make_shared<MeshData>();
+  auto tri = std::make_shared<ColliderMesh>();
   tri->vertices = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
   tri->indices = {0, 1, 7};
   badIndex.mesh = tri;

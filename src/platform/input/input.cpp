@@ -1,0 +1,56 @@
+// SPDX-License-Identifier: MIT
+#include "platform/input/input.h"
+
+#include "platform/input/input_system.h"
+
+namespace tp {
+
+InputState& Input::state() { return InputSystem::get().state(); }
+
+glm::vec3 Input::mousePosition() { return glm::vec3(state().pointerPosition(), 0.0f); }
+glm::vec2 Input::pointerDelta() { return state().pointerDelta(); }
+bool Input::getMouseButtonDown(int button) { return state().buttonDown(button); }
+bool Input::getMouseButton(int button) { return state().button(button); }
+bool Input::getMouseButtonUp(int button) { return state().buttonUp(button); }
+bool Input::getKeyDown(std::string_view key) { return state().keyDown(key); }
+bool Input::getKey(std::string_view key) { return state().key(key); }
+bool Input::getKeyUp(std::string_view key) { return state().keyUp(key); }
+bool Input::anyKey() { return state().anyKey(); }
+
+float Input::getAxis(std::string_view name) {
+  if (auto v = state().axis(name)) return *v;
+  InputSystem::get().reportUnknownAxis(name);
+  return 0;
+}
+
+float Input::getAxisRaw(std::string_view name) {
+  if (auto v = state().axisRaw(name)) return *v;
+  InputSystem::get().reportUnknownAxis(name);
+  return 0;
+}
+
+int Input::touchCount() {
+  const InputState& s = state();
+  return s.button(0) || s.buttonUp(0) ? 1 : 0;
+}
+
+Touch Input::getTouch(int index) {
+  const InputState& s = state();
+  Touch t;
+  if (index != 0) return t;
+  t.position = s.pointerPosition();
+  t.deltaPosition = s.pointerDelta();
+  if (s.buttonDown(0)) t.phase = Touch::Phase::Began;
+  else if (s.buttonUp(0)) t.phase = Touch::Phase::Ended;
+  else t.phase = t.deltaPosition == glm::vec2(0.0f) ? Touch::Phase::Stationary : Touch::Phase::Moved;
+  return t;
+}
+
+void Input::setPointer(glm::vec2 position) { state().setPointer(position); }
+void Input::pressPointer(int button) { state().pressPointer(button); }
+void Input::releasePointer(int button) { state().releasePointer(button); }
+void Input::setKey(std::string_view key, bool down) { state().setKey(key, down); }
+void Input::setAxis(std::string_view name, float value) { state().setAxis(name, value); }
+void Input::clearAxis(std::string_view name) { state().clearAxis(name); }
+
+}  // namespace tp

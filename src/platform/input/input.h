@@ -1,0 +1,55 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+#include <string_view>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "platform/input/input_state.h"
+
+namespace tp {
+
+/// One touch (the primary pointer stands in for the first finger).
+struct Touch {
+  int fingerId = 0;
+  glm::vec2 position{0.0f};
+  glm::vec2 deltaPosition{0.0f};
+  enum class Phase { Began, Moved, Stationary, Ended } phase = Phase::Began;
+};
+
+/// The running engine's input, as game code reads it (latched once per frame
+/// in the input step), and the calls that feed it (the window layer, the sim
+/// script and tests; fed values show from the next input step on).
+class Input {
+ public:
+  // Reading.
+  /// Pixels, origin at the bottom-left; z is always 0.
+  static glm::vec3 mousePosition();
+  static glm::vec2 pointerDelta();
+  static bool getMouseButtonDown(int button);
+  static bool getMouseButton(int button);
+  static bool getMouseButtonUp(int button);
+  static bool getKeyDown(std::string_view key);
+  static bool getKey(std::string_view key);
+  static bool getKeyUp(std::string_view key);
+  static bool anyKey();
+  /// Smoothed value of a named axis (see AxisConfig); unknown names read 0,
+  /// logged once.
+  static float getAxis(std::string_view name);
+  static float getAxisRaw(std::string_view name);
+  static int touchCount();
+  static Touch getTouch(int index);
+
+  // Feeding.
+  static void setPointer(glm::vec2 position);
+  static void pressPointer(int button = 0);
+  static void releasePointer(int button = 0);
+  static void setKey(std::string_view key, bool down);
+  /// Holds the axis at `value` until clearAxis (a stick, a gamepad, a script).
+  static void setAxis(std::string_view name, float value);
+  static void clearAxis(std::string_view name);
+
+  static InputState& state();
+};
+
+}  // namespace tp

@@ -1,0 +1,169 @@
+// SPDX-License-Identifier: MIT
+#include "platform/input/input_state.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <utility>
+
+namespace tp {
+namespace {
+
+std::string lower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+float moveTowards(float from, float to, float maxStep) {
+  if (std::abs(to - from) <= maxStep) return to;
+  return from + (to > from ? maxStep : -maxStep);
+}
+
+}  // namespace
+
+std::vector<AxisConfig> defaultAxes() {
+  AxisConfig horizontal{"Horizontal", AxisConfig::Source::Keys, {"right", "d"}, {"left", "a"}, 3, 3, 0.001f, true};
+  AxisConfig vertical{"Vertical", AxisConfig::Source::Keys, {"up", "w"}, {"down", "s"}, 3, 3, 0.001f, true};
+  AxisConfig mouseX{"Mouse X", AxisConfig::Source::PointerX, {}, {}, 0, 0.1f, 0, false};
+  AxisConfig mouseY{"Mouse Y", AxisConfig::Source::PointerY, {}, {}, 0, 0.1f, 0, false};
+  return {horizontal, vertical, mouseX, mouseY};
+}
+
+InputState::InputState() {
+  for (auto& a : defaultAxes()) addAxis(std::move(a));
+}
+
+void InputState::setPointer(glm::vec2 position) {
+  if (std::isfinite(position.x) && std::isfinite(position.y)) rawPosition_ = position;
+}
+
+void InputState::pressPointer(int button) {
+  if (button >= 0 && button < kButtons) buttons_[button].press();
+}
+
+void InputState::releasePointer(int button) {
+  if (button >= 0 && button < kButtons) buttons_[button].release();
+}
+
+void InputState::setKey(std::string_view name, bool down) {
+  Latch& k = keys_[lower(name)];
+  if (down) k.press();
+  else k.release();
+}
+
+void InputState::setAxis(std::string_view name, float value) {
+  if (!std::isfinite(value)) return;
+  Axis* a = findAxis(name);
+  if (!a) {
+    AxisConfig config;
+    config.name = std::string(name);
+    addAxis(std::move(config));
+    a = findAxis(name);
+  }
+  a->forced = value;
+}
+
+void InputState::clearAxis(std::string_view name) {
+  if (Axis* a = findAxis(name)) a->forced.reset();
+}
+
+void InputState::addAxis(AxisConfig config) {
+  if (Axis* a = findAxis(config.name)) {
+    a->config = std::move(config);
+    return;
+  }
+  axes_.push_back(Axis{std::move(config), std::nullopt, 0, 0});
+}
+
+void InputState::beginFrame(double dt) {
+  position_ = rawPosition_;
+  delta_ = firstFrame_ ? glm::vec2(0.0f) : position_ - previous_;
+  previous_ = position_;
+  firstFrame_ = false;
+  for (Latch& b : buttons_) b.latch();
+  for (auto& [name, k] : keys_) k.latch();
+  const float step = static_cast<float>(std::max(0.0, dt));
+  for (Axis& a : axes_) {
+    const AxisConfig& c = a.config;
+    float raw = 0;
+    if (a.forced) {
+      raw = *a.forced;
+    } else if (c.source == AxisConfig::Source::PointerX) {
+      raw = delta_.x * c.sensitivity;
+    } else if (c.source == AxisConfig::Source::PointerY) {
+      raw = delta_.y * c.sensitivity;
+    } else {
+      auto held = [&](const std::vector<std::string>& names) {
+        return std::any_of(names.begin(), names.end(), [&](const std::string& n) { return key(n); });
+      };
+      raw = (held(c.positive) ? 1.0f : 0.0f) - (held(c.negative) ? 1.0f : 0.0f);
+    }
+    a.raw = raw;
+    if (c.source != AxisConfig::Source::Keys) {
+      a.smooth = raw;
+      continue;
+    }
+    if (raw != 0) {
+      if (c.snap && a.smooth != 0 && (raw > 0) != (a.smooth > 0)) a.smooth = 0;
+      a.smooth = moveTowards(a.smooth, raw, c.sensitivity * step);
+    } else {
+      a.smooth = moveTowards(a.smooth, 0, c.gravity * step);
+    }
+  }
+}
+
+bool InputState::buttonDown(int b) const { return b >= 0 && b < kButtons && buttons_[b].down; }
+bool InputState::button(int b) const { return b >= 0 && b < kButtons && buttons_[b].held; }
+bool InputState::buttonUp(int b) const { return b >= 0 && b < kButtons && buttons_[b].up; }
+
+const InputState::Latch* InputState::findKey(std::string_view name) const {
+  auto it = keys_.find(lower(name));
+  return it == keys_.end() ? nullptr : &it->second;
+}
+
+bool InputState::keyDown(std::string_view name) const {
+  const Latch* k = findKey(name);
+  return k && k->down;
+}
+bool InputState::key(std::string_view name) const {
+  const Latch* k = findKey(name);
+  return k && k->held;
+}
+bool InputState::keyUp(std::string_view name) const {
+  const Latch* k = findKey(name);
+  return k && k->up;
+}
+
+bool InputState::anyKey() const {
+  return std::any_of(keys_.begin(), keys_.end(), [](const auto& k) { return k.second.held; }) ||
+         std::any_of(buttons_.begin(), buttons_.end(), [](const Latch& b) { return b.held; });
+}
+
+const InputState::Axis* InputState::findAxis(std::string_view name) const {
+  for (const Axis& a : axes_)
+    if (a.config.name == name) return &a;
+  return nullptr;
+}
+
+InputState::Axis* InputState::findAxis(std::string_view name) {
+  return const_cast<Axis*>(std::as_const(*this).findAxis(name));
+}
+
+std::optional<float> InputState::axis(std::string_view name) const {
+  const Axis* a = findAxis(name);
+  if (!a) return std::nullopt;
+  return std::abs(a->smooth) < a->config.dead ? 0.0f : a->smooth;
+}
+
+std::optional<float> InputState::axisRaw(std::string_view name) const {
+  const Axis* a = findAxis(name);
+  if (!a) return std::nullopt;
+  return a->raw;
+}
+
+PointerFrame InputState::pointerFrame() const {
+  return {position_, delta_, buttons_[0].down, buttons_[0].held, buttons_[0].up};
+}
+
+}  // namespace tp

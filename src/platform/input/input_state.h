@@ -1,0 +1,106 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+#include <array>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "platform/input/pointer_event.h"
+
+namespace tp {
+
+/// How a named axis turns into values.
+///
+/// Raw value: the value set through setAxis while one is set; otherwise, for
+/// key axes, +1 while a positive key is held, -1 while a negative one is, 0
+/// for both or none; for pointer axes, the pointer's movement this frame in
+/// pixels x `sensitivity`.
+/// Smoothed value (key axes): moves towards a non-zero raw value at
+/// `sensitivity` units per second, jumping to 0 first when the raw value
+/// has the other sign (`snap`), and falls back to 0 at `gravity` units per
+/// second when the raw value is 0; values within `dead` of 0 read as 0.
+/// Pointer axes are not smoothed. Time is unscaled: a paused game still reads input.
+struct AxisConfig {
+  enum class Source { Keys, PointerX, PointerY };
+  std::string name;
+  Source source = Source::Keys;
+  std::vector<std::string> positive, negative;
+  float gravity = 3.0f;
+  float sensitivity = 3.0f;
+  float dead = 0.001f;
+  bool snap = true;
+};
+
+/// The default axes: "Horizontal" (right/d, left/a), "Vertical" (up/w,
+/// down/s), "Mouse X" and "Mouse Y" (0.1 per pixel of pointer movement).
+std::vector<AxisConfig> defaultAxes();
+
+/// Pointer, buttons, keys and axes, fed at any time and latched once per
+/// frame by beginFrame(): a press and a release between two frames both show
+/// in the next one (down and up, not held).
+class InputState {
+ public:
+  static constexpr int kButtons = 3;
+
+  InputState();
+
+  // Feeding (window layer, sim script, tests).
+  void setPointer(glm::vec2 position);
+  void pressPointer(int button = 0);
+  void releasePointer(int button = 0);
+  /// Key names are case-insensitive ("space", "a", "left", "escape"...).
+  void setKey(std::string_view name, bool down);
+  /// Holds an axis at a raw value (an on-screen stick, a script) until cleared.
+  void setAxis(std::string_view name, float value);
+  void clearAxis(std::string_view name);
+  void addAxis(AxisConfig config);
+
+  /// Latches what was fed since the last frame; `dt` is the unscaled frame time.
+  void beginFrame(double dt);
+
+  // Reading.
+  glm::vec2 pointerPosition() const { return position_; }
+  glm::vec2 pointerDelta() const { return delta_; }
+  bool buttonDown(int button) const;
+  bool button(int button) const;
+  bool buttonUp(int button) const;
+  bool keyDown(std::string_view name) const;
+  bool key(std::string_view name) const;
+  bool keyUp(std::string_view name) const;
+  bool anyKey() const;
+  /// Unknown names read 0 (and the caller may log it).
+  std::optional<float> axis(std::string_view name) const;
+  std::optional<float> axisRaw(std::string_view name) const;
+  PointerFrame pointerFrame() const;
+
+ private:
+  struct Latch {
+    bool rawHeld = false;
+    int downs = 0, ups = 0;  // since the last frame
+    bool held = false, down = false, up = false;
+    void press() { if (!rawHeld) { rawHeld = true; ++downs; } }
+    void release() { if (rawHeld) { rawHeld = false; ++ups; } }
+    void latch() { held = rawHeld; down = downs > 0; up = ups > 0; downs = ups = 0; }
+  };
+  struct Axis {
+    AxisConfig config;
+    std::optional<float> forced;
+    float raw = 0, smooth = 0;
+  };
+  const Axis* findAxis(std::string_view name) const;
+  Axis* findAxis(std::string_view name);
+  const Latch* findKey(std::string_view name) const;
+
+  glm::vec2 rawPosition_{0.0f}, position_{0.0f}, previous_{0.0f}, delta_{0.0f};
+  bool firstFrame_ = true;
+  std::array<Latch, kButtons> buttons_;
+  std::map<std::string, Latch, std::less<>> keys_;
+  std::vector<Axis> axes_;
+};
+
+}  // namespace tp

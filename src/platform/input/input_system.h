@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+#include <set>
+#include <string>
+
+#include "platform/core/engine.h"
+#include "platform/core/engine_system.h"
+#include "platform/input/input_state.h"
+#include "platform/input/pointer_picking.h"
+
+namespace tp {
+
+/// Frame step 3: latches the input fed since the last frame, lets the UI
+/// have the pointer (see setUiPointerHandler), then picks colliders.
+class InputSystem : public EngineSystem {
+ public:
+  static InputSystem& get() { return Engine::current().system<InputSystem>(); }
+  int order() const override { return -50; }
+  void input() override;
+
+  InputState& state() { return state_; }
+  PointerPicking& picking() { return picking_; }
+  /// Logs an unknown axis name once.
+  void reportUnknownAxis(std::string_view name);
+
+ private:
+  InputState state_;
+  PointerPicking picking_;
+  std::set<std::string, std::less<>> unknownAxes_;
+};
+
+}  // namespace tp

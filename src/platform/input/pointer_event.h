@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// Header-only: the UI takes pointer events too, without linking input.
+#include <functional>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+namespace tp {
+
+/// What a pointer callback (onPointerDown / onPointerDrag / onPointerUp) is told.
+struct PointerEvent {
+  glm::vec2 position{0.0f};       ///< pixels, origin at the bottom-left
+  glm::vec2 delta{0.0f};          ///< movement since the last frame
+  glm::vec2 pressPosition{0.0f};  ///< where the press began
+  int button = 0;                 ///< 0: primary (mouse left, a finger)
+  glm::vec3 worldPoint{0.0f};     ///< 3D picking: where the press ray met the collider
+  bool overTarget = false;        ///< the pointer is over the pressed object now
+};
+
+/// The pointer as the input step latched it this frame.
+struct PointerFrame {
+  glm::vec2 position{0.0f};
+  glm::vec2 delta{0.0f};
+  bool pressed = false;   ///< went down this frame
+  bool held = false;      ///< is down now
+  bool released = false;  ///< went up this frame
+};
+
+/// The UI's say in pointer picking. Called once per frame by the input step,
+/// before colliders are picked, with the latched primary pointer; the UI does
+/// its own element events inside and returns true when it takes the pointer
+/// this frame (an element under a press, or a UI drag going on). A press the
+/// UI takes reaches no collider; a collider press already under way keeps
+/// getting its drags and its release whatever the UI says.
+using UiPointerHandler = std::function<bool(const PointerFrame&)>;
+
+inline UiPointerHandler& uiPointerHandler() {
+  static UiPointerHandler handler;
+  return handler;
+}
+/// The UI registers its handler here (an empty function removes it).
+inline void setUiPointerHandler(UiPointerHandler handler) { uiPointerHandler() = std::move(handler); }
+
+}  // namespace tp
