@@ -29,7 +29,7 @@ class PlayTest : public ::testing::Test {
     root = std::filesystem::temp_directory_path() / ("tp_play_" + std::to_string(::getpid()));
     std::filesystem::create_directories(root / "scenes");
     std::ofstream(root / "scenes" / "Boxes.json") << R"({"objects": [
-      {"name": "Camera", "tag": "MainCamera", "position": [0, 0, -5]},
+      {"name": "Camera", "tag": "MainCamera", "position": [0, 0, -5], "components": [{"type": "Camera"}]},
       {"name": "Sun", "components": [{"type": "Light", "color": [1, 1, 1, 1]}]},
       {"name": "Red", "position": [-1.5, 0, 0], "components": [
         {"type": "MeshRenderer", "mesh": "Box", "material": {"color": [1, 0, 0, 1]}}]},

@@ -3,6 +3,8 @@
 
 #include <SDL.h>
 
+#include "platform/core/engine.h"
+#include "platform/input/input.h"
 #include "platform/render/gl/sdl_input.h"
 
 namespace tp {
@@ -60,10 +62,20 @@ class SdlInputTest : public ::testing::Test {
   void frame() {
     input.beginFrame();
     SDL_Event e;
-    while (SDL_PollEvent(&e)) input.handle(e);
+    while (SDL_PollEvent(&e)) {
+      input.handle(e);
+      SdlInput::feedKey(e);
+    }
+  }
+  /// A window frame followed by an engine frame that reads what was fed.
+  void engineFrame(glm::ivec2 drawable) {
+    frame();
+    input.feedEngine(drawable);
+    engine.step(1.0 / 60);
   }
 
   SdlInput input;
+  Engine engine;
 };
 
 struct KeyCase {
@@ -172,6 +184,33 @@ TEST_F(SdlInputTest, EscapeIsBackF11TogglesFullscreenAndFocusIsTracked) {
   EXPECT_FALSE(input.focused());
   frame();
   EXPECT_FALSE(input.backPressed()) << "a press lasts one frame";
+}
+
+TEST_F(SdlInputTest, KeysStickAndPointerReachTheEngineInput) {
+  input.setScale({1, 1}, {640, 480});
+  key(SDL_SCANCODE_D, true);
+  stick(SDL_CONTROLLER_AXIS_LEFTY, -32767);  // pushed up
+  button(SDL_BUTTON_LEFT, true, 100, 80);
+  engineFrame({640, 480});
+  EXPECT_EQ(Input::getAxisRaw("Horizontal"), 1);
+  EXPECT_FLOAT_EQ(Input::getAxisRaw("Vertical"), 1);
+  EXPECT_TRUE(Input::getMouseButtonDown(0));
+  EXPECT_EQ(Input::mousePosition(), glm::vec3(100, 400, 0)) << "the engine's pointer counts from the bottom";
+
+  key(SDL_SCANCODE_D, false);
+  key(SDL_SCANCODE_ESCAPE, true);
+  button(SDL_BUTTON_LEFT, false, 100, 80);
+  button(SDL_BUTTON_RIGHT, true, 100, 80);
+  motion(120, 70, 20, -10);
+  engineFrame({640, 480});
+  EXPECT_EQ(Input::getAxisRaw("Horizontal"), 0);
+  EXPECT_TRUE(Input::getKeyDown("escape"));
+  EXPECT_TRUE(Input::getMouseButtonUp(0));
+  EXPECT_FLOAT_EQ(Input::getAxisRaw("Mouse X"), 2);
+  EXPECT_FLOAT_EQ(Input::getAxisRaw("Mouse Y"), 1);
+
+  engineFrame({640, 480});
+  EXPECT_FLOAT_EQ(Input::getAxisRaw("Mouse X"), 0) << "no drag, no look";
 }
 
 }  // namespace

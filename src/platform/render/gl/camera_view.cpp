@@ -5,7 +5,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "platform/reflect/scene_manager.h"
+#include "platform/render/camera.h"
 
 namespace tp::gl {
 
@@ -13,11 +13,7 @@ ViewParams mainCameraView(int width, int height) {
   ViewParams v;
   const float aspect = static_cast<float>(std::max(width, 1)) / static_cast<float>(std::max(height, 1));
   glm::vec3 position(0, 3, -8), forward = glm::normalize(glm::vec3(0, -0.3f, 1)), up(0, 1, 0);
-  if (GameObject* camera = SceneManager::mainCameraObject()) {
-    position = camera->node().position();
-    forward = camera->node().forward();
-    up = camera->node().up();
-  }
+  if (Camera* camera = Camera::main()) return camera->viewParams();
   v.position = position;
   // Left-handed axes: +Z forward, +X right, +Y up.
   v.view = glm::lookAtLH(position, position + forward, up);

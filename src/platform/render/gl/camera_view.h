@@ -5,8 +5,8 @@
 
 namespace tp::gl {
 
-/// The view of the main camera for a drawable of `width` x `height` pixels;
-/// without a main camera, a view from behind and above the origin.
+/// The view of the main camera (Camera::main()); without one, a view from
+/// behind and above the origin for a drawable of `width` x `height` pixels.
 ViewParams mainCameraView(int width, int height);
 
 }  // namespace tp::gl

@@ -11,6 +11,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/reflect/scene_manager.h"
+#include "platform/render/camera.h"
 #include "platform/render/gl/camera_view.h"
 #include "platform/render/gl/painter2d.h"
 #include "platform/render/gl/scene_renderer.h"
@@ -199,7 +200,10 @@ int runWindowed(const PlayOptions& options) {
       input.setScale(glm::vec2(drawable) / glm::max(glm::vec2(windowSize), glm::vec2(1)), drawable);
       input.beginFrame();
       SDL_Event e;
-      while (SDL_PollEvent(&e)) input.handle(e);
+      while (SDL_PollEvent(&e)) {
+        input.handle(e);
+        SdlInput::feedKey(e);
+      }
       if (input.quitRequested()) break;
       if (input.fullscreenToggled()) window->setFullscreen(!window->fullscreen());
 
@@ -210,6 +214,8 @@ int runWindowed(const PlayOptions& options) {
         continue;
       }
 
+      Camera::setScreenSize(glm::vec2(drawable));
+      input.feedEngine(drawable);
       double real = std::chrono::duration<double>(frameStart - last).count();
       last = frameStart;
       double dt = frames > 0 ? frameTime : std::clamp(real, 0.0, maxFrameDelta);

@@ -3,7 +3,12 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <string>
+
+#include "platform/input/input.h"
 
 namespace tp {
 namespace {
@@ -126,6 +131,30 @@ bool SdlInput::handle(const SDL_Event& e) {
     default:
       return false;
   }
+}
+
+void SdlInput::feedEngine(glm::ivec2 drawable) const {
+  Input::setPointer({pointer_.x, static_cast<float>(drawable.y) - pointer_.y});
+  if (pressed_) Input::pressPointer(0);
+  if (released_) Input::releasePointer(0);
+  auto stick = [](const char* axis, float v) {
+    if (v != 0) Input::setAxis(axis, v);
+    else Input::clearAxis(axis);
+  };
+  stick("Horizontal", stickHorizontal());
+  stick("Vertical", stickVertical());
+  // Looking around is a right-button (or second finger) drag only.
+  constexpr float perPixel = 0.1f;
+  Input::setAxis("Mouse X", look_.x * perPixel);
+  Input::setAxis("Mouse Y", look_.y * perPixel);
+}
+
+void SdlInput::feedKey(const SDL_Event& e) {
+  if ((e.type != SDL_KEYDOWN && e.type != SDL_KEYUP) || e.key.repeat) return;
+  std::string name = SDL_GetScancodeName(e.key.keysym.scancode);
+  if (name.empty()) return;
+  std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+  Input::setKey(name, e.type == SDL_KEYDOWN);
 }
 
 }  // namespace tp

@@ -25,6 +25,10 @@ class SdlInput {
 
   float horizontal() const;
   float vertical() const;
+  /// The stick's value for an axis while no key of that axis is held and the
+  /// stick is out of its dead zone; else 0 (the keys, fed as keys, drive it).
+  float stickHorizontal() const { return (left_ || right_) ? 0 : stick_.x; }
+  float stickVertical() const { return (up_ || down_) ? 0 : -stick_.y; }
   /// "Mouse X", "Mouse Y": pixels moved this frame while looking.
   glm::vec2 look() const { return look_; }
   glm::vec2 pointer() const { return pointer_; }
@@ -36,6 +40,14 @@ class SdlInput {
   bool quitRequested() const { return quit_; }
   bool focused() const { return focused_; }
   bool resized() const { return resized_; }
+
+  /// Hands this frame's input to the engine's input module: the pointer (origin
+  /// at the bottom-left there), its press and release as button 0, the stick
+  /// as "Horizontal"/"Vertical" values and the look deltas as "Mouse X"/"Mouse Y"
+  /// (0.1 per pixel). Call once per frame after handling the events.
+  void feedEngine(glm::ivec2 drawableSize) const;
+  /// Hands a key event to the input module by the key's name ("a", "left", "escape").
+  static void feedKey(const SDL_Event& event);
 
  private:
   glm::vec2 toPixels(float x, float y) const { return {x * scale_.x, y * scale_.y}; }
