@@ -16,6 +16,8 @@ namespace {
 constexpr int kMaxCorners = 32;
 /// A followed position this far from the corridor means a teleport or a push: plan again.
 constexpr float kDivergence = 0.5f;
+/// How far ahead a straighter line to the next corner but one is looked for, m.
+constexpr float kOptimizeRange = 10.0f;
 
 bool finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
@@ -87,8 +89,13 @@ void NavPathFollower::update(const NavQuery* query, float dt, const NavSteering&
     return;
   }
   if (!query) {
+    // No navmesh: whoever failed to build it has said why, once.
     velocity_ = glm::vec3(0.0f);
-    fail(NavPathStatus::StartOffMesh, "the scene has no navmesh");
+    hasPath_ = false;
+    corridor_->valid = false;
+    remaining_ = std::numeric_limits<float>::infinity();
+    corners_.clear();
+    steeringTarget_ = position_;
     return;
   }
   const NavMesh::Impl& mesh = query->mesh().impl();
@@ -136,6 +143,7 @@ void NavPathFollower::plan(const NavQuery& query) {
 
   corridor_->path.reset(startRef, ptr(start));
   corridor_->path.setCorridor(ptr(end), polys.data(), npolys);
+  corridor_->path.optimizePathTopology(q.query.get(), &q.filter);
   corridor_->valid = true;
   hasPath_ = true;
   status_ = NavPathStatus::Complete;
@@ -171,7 +179,13 @@ void NavPathFollower::steer(const NavQuery& query, float dt, const NavSteering& 
   std::array<float, kMaxCorners * 3> verts{};
   std::array<unsigned char, kMaxCorners> flags{};
   std::array<dtPolyRef, kMaxCorners> refs{};
-  const int n = path.findCorners(verts.data(), flags.data(), refs.data(), kMaxCorners, q.query.get(), &q.filter);
+  int n = path.findCorners(verts.data(), flags.data(), refs.data(), kMaxCorners, q.query.get(), &q.filter);
+  if (n > 1) {
+    // Detour's corridor follows polygon centres; cut across where the mesh
+    // allows (as DetourCrowd does) so the walk takes the straight line.
+    path.optimizePathVisibility(&verts[3], kOptimizeRange, q.query.get(), &q.filter);
+    n = path.findCorners(verts.data(), flags.data(), refs.data(), kMaxCorners, q.query.get(), &q.filter);
+  }
   const glm::vec3 pos = toVec(path.getPos());
   const glm::vec3 end = toVec(path.getTarget());
   corners_.clear();

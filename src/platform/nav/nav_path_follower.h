@@ -56,7 +56,8 @@ class NavPathFollower {
   /// Moves the follower's own position at once; the path is planned again from there.
   void warp(glm::vec3 position);
 
-  /// One frame. `query` null means no navmesh: it stands still. With `follow`
+  /// One frame. `query` null means no navmesh: it stands still, silently (the
+  /// navmesh build has logged why). With `follow`
   /// set, the position is first taken from it (someone else moves the body);
   /// without, the follower moves itself by its velocity, kept on the mesh.
   void update(const NavQuery* query, float dt, const NavSteering& steering,

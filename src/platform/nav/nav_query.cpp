@@ -20,6 +20,7 @@ const char* toString(NavPathStatus status) {
     case NavPathStatus::Partial: return "destination unreachable";
     case NavPathStatus::StartOffMesh: return "start is off the navmesh";
     case NavPathStatus::EndOffMesh: return "destination is off the navmesh";
+    case NavPathStatus::NoMesh: return "there is no navmesh";
   }
   return "?";
 }

@@ -15,6 +15,7 @@ enum class NavPathStatus {
   Partial,       ///< the destination is not reachable; the path ends at the nearest reachable point
   StartOffMesh,  ///< no navmesh near the start
   EndOffMesh,    ///< no navmesh near the destination
+  NoMesh,        ///< there is no navmesh at all
 };
 
 const char* toString(NavPathStatus status);

@@ -226,15 +226,21 @@ TEST_F(NavFollowerRoom, PlansAgainWhenTheNavmeshIsPatched) {
   EXPECT_TRUE(log.contains("no path"));
 }
 
-TEST(NavFollowerWithoutMesh, StandsStillAndSaysSoOnce) {
-  ScopedLogCapture log;
+TEST(NavFollowerWithoutMesh, StandsStillAndPlansOnceAMeshAppears) {
   NavPathFollower follower;
-  follower.setLabel("lost");
   follower.warp({0, 0, 0});
-  follower.setDestination({5, 0, 0});
+  follower.setDestination({2, 0, 0});
   for (int i = 0; i < 10; ++i) follower.update(nullptr, kDt, NavSteering{}, glm::vec3(0.0f));
   EXPECT_EQ(follower.desiredVelocity(), glm::vec3(0.0f));
-  EXPECT_EQ(log.count("no navmesh"), 1);
+  EXPECT_FALSE(follower.hasPath());
+  NavGeometry g;
+  addFloor(g, {0, 0}, {6, 6});
+  const auto mesh = NavMesh::build(g);
+  ASSERT_TRUE(mesh);
+  const NavQuery query(*mesh);
+  follower.update(&query, kDt, NavSteering{}, glm::vec3(0.0f));
+  EXPECT_TRUE(follower.hasPath());
+  EXPECT_GT(follower.desiredVelocity().x, 0.0f);
 }
 
 }  // namespace
