@@ -1,0 +1,63 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+#include <glm/glm.hpp>
+
+#include "platform/core/component.h"
+#include "platform/reflect/registry.h"
+#include "platform/ui/rect.h"
+
+namespace tp {
+
+class Camera;
+class RectTransform;
+class GraphicRaycaster;
+
+enum class RenderMode {
+  /// Drawn over the 3D scene, filling the screen; its rectangle follows the
+  /// screen size divided by the scale factor (CanvasScaler).
+  ScreenSpace,
+  /// A flat panel in the 3D world: its RectTransform and node place it; its
+  /// pointer rays come from the main camera (or `worldCamera`).
+  WorldSpace,
+};
+
+/// The root of a UI tree. Graphics below it (through a chain of
+/// RectTransforms) are drawn in hierarchy order: parents before children,
+/// earlier siblings before later ones, so later siblings are on top.
+/// Canvases are drawn in ascending `sortingOrder` (world-space canvases with
+/// the 3D scene, before every screen-space one); equal orders keep scene order.
+/// A Canvas below another Canvas counts as a plain element of the outer one.
+/// Pointer events reach a canvas's elements only through a GraphicRaycaster
+/// on the canvas's object.
+class Canvas : public Component {
+ public:
+  RenderMode renderMode = RenderMode::ScreenSpace;
+  int sortingOrder = 0;
+  /// World-space canvases: the camera that sees it and casts the pointer's
+  /// rays (empty: the main camera).
+  Ref<Camera> worldCamera;
+
+  /// Screen-space canvases: canvas units to screen pixels (from a CanvasScaler
+  /// on the object, else 1). World-space canvases: 1.
+  float scaleFactor() const;
+  bool isRootCanvas() const;
+  RectTransform& rectTransform() const;
+  /// The GraphicRaycaster on this canvas's object, if any.
+  GraphicRaycaster* raycaster() const;
+
+  /// The camera of a world-space canvas (worldCamera, else the main camera);
+  /// null for screen-space canvases and when there is no camera.
+  Camera* eventCamera() const;
+
+  void awake() override;
+  void onEnable() override;
+  void onDisable() override;
+  static void bind(Binder<Canvas>& b);
+
+ private:
+  friend class RectTransform;
+  /// Sets the root rectangle of a screen-space canvas from the screen.
+  void drive(RectTransform& rt) const;
+};
+
+}  // namespace tp

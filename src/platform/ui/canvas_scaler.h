@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+#include <glm/glm.hpp>
+
+#include "platform/core/component.h"
+#include "platform/reflect/registry.h"
+
+namespace tp {
+
+enum class ScaleMode {
+  /// Canvas units are `scaleFactor` screen pixels whatever the screen.
+  ConstantPixelSize,
+  /// The canvas is laid out for `referenceResolution` and scaled to the
+  /// screen: by width (match 0), by height (match 1) or a logarithmic blend.
+  ScaleWithScreenSize,
+};
+
+/// How a screen-space canvas on the same object scales with the screen.
+/// Without one a canvas uses 1 canvas unit = 1 pixel.
+class CanvasScaler : public Component {
+ public:
+  ScaleMode uiScaleMode = ScaleMode::ScaleWithScreenSize;
+  float scaleFactor = 1;
+  glm::vec2 referenceResolution{1280, 720};
+  float matchWidthOrHeight = 0;
+
+  /// The scale for a screen of `screen` pixels; 1 (with one log line) when
+  /// the reference resolution, scale factor or screen size is degenerate.
+  float scaleFor(glm::vec2 screen) const;
+
+  static void bind(Binder<CanvasScaler>& b);
+
+ private:
+  mutable bool reported_ = false;
+};
+
+}  // namespace tp
