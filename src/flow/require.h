@@ -1,0 +1,17 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+#include <string>
+
+#include "platform/core/game_object.h"
+#include "platform/core/ref.h"
+
+/// The component of type T on `object` (or, with `inChildren`, on it or a
+/// descendant); throws tp::MissingReference naming the object and the type
+/// when there is none, so the callback stops there with one clear line.
+template <class T>
+T& requireComponent(tp::GameObject& object, bool inChildren = false) {
+  T* found = inChildren ? object.getComponentInChildren<T>(true) : object.getComponent<T>();
+  if (!found)
+    throw tp::MissingReference("object '" + object.name() + "' has no " + tp::demangledTypeName(typeid(T).name()));
+  return *found;
+}

@@ -1,0 +1,20 @@
+// SPDX-License-Identifier: MIT
+#include "flow/save_manager.h"
+
+#include "platform/store/player_prefs.h"
+
+tp::Ref<SaveManager> SaveManager::_Instance;
+
+int SaveManager::Activity() const { return tp::PlayerPrefs::GetInt("Activity", 0); }
+void SaveManager::Activity(int value) { tp::PlayerPrefs::SetInt("Activity", value); }
+
+int SaveManager::Cash() const { return tp::PlayerPrefs::GetInt("Cash", 0); }
+void SaveManager::Cash(int value) { tp::PlayerPrefs::SetInt("Cash", tp::PlayerPrefs::GetInt("Cash", 0) + value); }
+
+void SaveManager::awake() {
+  if (!_Instance) _Instance = this;
+}
+
+void SaveManager::bind(tp::Binder<SaveManager>& b) { b.op("Init", &SaveManager::Init); }
+
+TP_REGISTER_COMPONENT(SaveManager);

@@ -1,0 +1,20 @@
+// SPDX-License-Identifier: MIT
+#include "interaction/dialogue.h"
+
+#include "interaction/dialogue_manager.h"
+#include "interaction/speech.h"
+
+void Dialogue::onEnable() {
+  DialogueManager::instance->ShowInfoPanel(true);
+  DialogueManager::instance->ShowObjective(_Dialogue);
+  speakLine(_Dialogue);
+}
+
+void Dialogue::onDisable() {
+  // The panel may already be gone when the scene is unloading.
+  if (DialogueManager::instance && DialogueManager::instance->DialoguePanel) DialogueManager::instance->ShowInfoPanel(false);
+}
+
+void Dialogue::bind(tp::Binder<Dialogue>& b) { b.field("_Dialogue", &Dialogue::_Dialogue); }
+
+TP_REGISTER_COMPONENT(Dialogue);

@@ -1,0 +1,20 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+#include <string>
+
+#include "platform/core/component.h"
+#include "platform/reflect/registry.h"
+
+/// Shows and speaks one fixed line while its object is active: activation
+/// opens the dialogue panel, types `_Dialogue` into it and speaks it (the
+/// panel stays open); deactivation closes the panel if it still exists.
+///
+/// Scene data: {"type": "Dialogue", "_Dialogue": "Where are my keys?"}
+class Dialogue : public tp::Component {
+ public:
+  std::string _Dialogue;
+
+  void onEnable() override;
+  void onDisable() override;
+  static void bind(tp::Binder<Dialogue>& b);
+};

@@ -1,0 +1,6 @@
+// SPDX-License-Identifier: MIT
+#include "flow_fixture.h"
+
+namespace flowtest {
+TP_REGISTER_COMPONENT(FlowRecorder);
+}
