@@ -32,6 +32,7 @@ class CharacterController : public Collider {
   glm::vec3 velocity() const { return velocity_; }
 
   ShapeDesc shape() const override;
+  bool carriedByBodies() const override { return false; }
   static void bind(Binder<CharacterController>& b);
 
  private:

@@ -27,6 +27,8 @@ class Collider : public Component {
   /// The shape in the owner's local units; the world applies the node's scale.
   /// Shape fields may change at any time: the next sync rebuilds the shape.
   virtual ShapeDesc shape() const = 0;
+  /// False for colliders that move themselves (the character controller).
+  virtual bool carriedByBodies() const { return true; }
 
   void onEnable() override;
   void onDisable() override;

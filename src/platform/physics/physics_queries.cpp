@@ -3,7 +3,9 @@
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/physics/bullet_world.h"
 
@@ -39,6 +41,31 @@ bool containsPoint(const ColliderRec& c, const btVector3& worldPoint) {
   }
 }
 
+/// Ray against a box in its own frame (slab test); false when the ray
+/// misses it within `best` or starts inside it.
+bool rayBox(const btVector3& from, const btVector3& delta, const btVector3& half, btScalar& best, btVector3& normal) {
+  btScalar enter = 0, exit = best;
+  int axisIn = -1;
+  for (int a = 0; a < 3; ++a) {
+    if (std::abs(delta[a]) < 1e-12f) {
+      if (std::abs(from[a]) > half[a]) return false;
+      continue;
+    }
+    btScalar t0 = (-half[a] - from[a]) / delta[a], t1 = (half[a] - from[a]) / delta[a];
+    if (t0 > t1) std::swap(t0, t1);
+    if (t0 > enter) { enter = t0; axisIn = a; }
+    exit = std::min(exit, t1);
+    if (enter > exit) return false;
+  }
+  if (axisIn < 0) return false;  // the origin is inside
+  best = enter;
+  normal = btVector3(0, 0, 0);
+  normal[axisIn] = delta[axisIn] > 0 ? -1 : 1;
+  return true;
+}
+
+/// Closest hit; boxes are tested here directly (most of a house), other
+/// shapes by Bullet's narrow phase.
 struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
   RayCallback(const btVector3& from, const btVector3& to, std::uint32_t mask, bool triggers)
       : ClosestRayResultCallback(from, to), mask(mask), triggers(triggers) {
@@ -46,7 +73,22 @@ struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
   }
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     const ColliderRec* c = colliderOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
-    return c && (mask >> c->layer & 1u) && (triggers || !c->trigger);
+    if (!c || !(mask >> c->layer & 1u) || (!triggers && c->trigger)) return false;
+    if (c->shape->getShapeType() != BOX_SHAPE_PROXYTYPE) return true;
+    const btTransform& t = c->object.getWorldTransform();
+    const btVector3 from = t.invXform(m_rayFromWorld);
+    const btVector3 delta = t.getBasis().transpose() * (m_rayToWorld - m_rayFromWorld);
+    const btVector3 half = static_cast<const btBoxShape*>(c->shape.get())->getHalfExtentsWithMargin();
+    btScalar fraction = m_closestHitFraction;
+    btVector3 n;
+    if (rayBox(from, delta, half, fraction, n)) {
+      auto* self = const_cast<RayCallback*>(this);
+      self->m_closestHitFraction = fraction;
+      self->m_collisionObject = &c->object;
+      self->m_hitNormalWorld = t.getBasis() * n;
+      self->m_hitPointWorld = m_rayFromWorld.lerp(m_rayToWorld, fraction);
+    }
+    return false;
   }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
     const ColliderRec* c = colliderOf(r.m_collisionObject);

@@ -94,6 +94,7 @@ void PhysicsSystem::add(Rigidbody& r) {
   r.lastWritten = desc.pose;
   r.setWorldId(world_.addBody(desc));
   bodies_.push_back(&r);
+  indexBodies();
   for (Collider* c : colliders()) sync(*c);  // its colliders join it now
 }
 
@@ -102,6 +103,7 @@ void PhysicsSystem::remove(Rigidbody& r) {
   world_.removeBody(r.worldId());
   r.setWorldId({});
   std::erase(bodies_, &r);
+  indexBodies();
   for (Collider* c : colliders()) sync(*c);
 }
 
@@ -132,17 +134,18 @@ std::vector<Collider*> PhysicsSystem::colliders() const {
 // ---- the step ----
 
 Rigidbody* PhysicsSystem::enclosingBody(const Collider& c) const {
-  if (bodies_.empty() || dynamic_cast<const CharacterController*>(&c)) return nullptr;
+  if (bodies_.empty() || !c.carriedByBodies()) return nullptr;
   for (const Node* n = &c.node(); n; n = n->parent())
-    for (Rigidbody* r : bodies_)
-      if (&r->node() == n) return r;
+    for (const auto& [node, body] : bodyNodes_)
+      if (node == n) return body;
   return nullptr;
 }
 
 void PhysicsSystem::sync(Collider& c) {
   const ColliderId id = c.worldId();
   if (!id) return;
-  const Node& n = c.node();
+  GameObject& object = c.gameObject();
+  const Node& n = object.node();
   ShapeDesc shape = c.shape();
   shape.scale = n.lossyScale();
   if (!(shape == c.builtShape)) {
@@ -152,7 +155,7 @@ void PhysicsSystem::sync(Collider& c) {
       error(c.typeName() + " on '" + n.path() + "': " + problem + "; it collides with nothing");
     c.shapeProblem = problem;
   }
-  world_.setLayer(id, c.gameObject().layer());
+  world_.setLayer(id, object.layer());
   const Pose owner = nodePose(n);
   if (Rigidbody* r = enclosingBody(c)) {
     const Pose body = world_.bodyPose(r->worldId());
@@ -161,12 +164,18 @@ void PhysicsSystem::sync(Collider& c) {
     world_.attach(id, r->worldId(), Pose{inv * (owner.position - body.position), inv * owner.rotation});
   } else {
     world_.detach(id);
-    world_.setGroup(id, groupOf(c.gameObject()));
+    world_.setGroup(id, groupOf(object));
     world_.setPose(id, owner);
   }
 }
 
+void PhysicsSystem::indexBodies() {
+  bodyNodes_.clear();
+  for (Rigidbody* r : bodies_) bodyNodes_.emplace_back(&r->node(), r);
+}
+
 void PhysicsSystem::syncAll() {
+  indexBodies();
   for (Rigidbody* r : bodies_) {
     const Pose p = nodePose(r->node());
     if (r->isKinematic() || !(p == r->lastWritten)) world_.setBodyPose(r->worldId(), p);

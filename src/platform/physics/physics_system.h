@@ -68,10 +68,12 @@ class PhysicsSystem : public EngineSystem {
   void dispatch3D();
   void dispatch2D();
   Rigidbody* enclosingBody(const Collider& collider) const;
+  void indexBodies();
 
   PhysicsWorld world_;
   std::vector<Ref<Collider>> byIndex_;  // ColliderId.index -> collider
   std::vector<Rigidbody*> bodies_;      // registered bodies (they unregister on disable)
+  std::vector<std::pair<const Node*, Rigidbody*>> bodyNodes_;
   std::vector<Collider2D*> colliders2D_;
   std::uint64_t next2DSerial_ = 1;
   std::uint64_t nextOrder_ = 1;
