@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+#include "platform/core/component.h"
+#include "platform/reflect/registry.h"
+
+/// The one door to the ad placements. Game code calls the static operations;
+/// the network is chosen by flags in the stored settings:
+///
+/// | key         | meaning                                                        |
+/// |-------------|----------------------------------------------------------------|
+/// | "adspur"    | non-zero: no full-screen ad from Show_Ads()                    |
+/// | "AmazonAds" | non-zero: no full-screen ad; rating and more-games go to the   |
+/// |             | alternative store                                              |
+/// | "Show_Ads"  | 0: the next Show_Ads() asks for a video; 1: an interstitial    |
+///
+/// The type has no state. Every caller wraps its call (swallowFailure) so
+/// that a failure inside the ads never stops the game. A scene may carry the
+/// component so that event lists can reach the operations by name.
+class AddsCalling : public tp::Component {
+ public:
+  /// A full-screen ad as the flags say (see the class comment). With
+  /// "Show_Ads" at 1 it needs SorbelScript::instance; without one it throws.
+  static void Show_Ads();
+  /// A video ad of the "video" zone, whatever the flags say.
+  static void Show_Rewarded_Ads();
+  /// Opens this app's store page: the alternative store's when "AmazonAds"
+  /// is 1, else the Android app store's.
+  static void Show_Rating();
+  /// The rating page when "AmazonAds" is non-zero, else AddIds::MoreGamesURL().
+  static void More_Games();
+  /// Kept for event lists; they have no effect.
+  static void Top_Banner() {}
+  static void Pannels_Banner() {}
+  static void Remove_Banner() {}
+  static void Amazon_Show_Ads() {}
+
+  static void bind(tp::Binder<AddsCalling>& b);
+
+ private:
+  // Event-list entry points for the static operations above.
+  void showAdsOp() { Show_Ads(); }
+  void showRewardedAdsOp() { Show_Rewarded_Ads(); }
+  void showRatingOp() { Show_Rating(); }
+  void moreGamesOp() { More_Games(); }
+  void noEffectOp() {}
+};

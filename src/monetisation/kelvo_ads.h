@@ -1,0 +1,12 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+#include "platform/core/component.h"
+#include "platform/reflect/registry.h"
+
+/// Event-list entry point: a full-screen ad through AddsCalling::Show_Ads()
+/// (failures logged and swallowed).
+class KelvoAds : public tp::Component {
+ public:
+  void ShowKelvoAd();
+  static void bind(tp::Binder<KelvoAds>& b);
+};
