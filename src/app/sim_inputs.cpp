@@ -5,7 +5,11 @@
 #include "platform/core/engine.h"
 #include "platform/core/guard.h"
 #include "platform/core/log.h"
+#include "platform/input/input.h"
 #include "platform/reflect/registry.h"
+#include "platform/render/camera.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_events.h"
 
 namespace tp::app {
 namespace {
@@ -33,6 +37,42 @@ Value argument(const nlohmann::json& a) {
   throw std::invalid_argument("unsupported argument " + a.dump());
 }
 
+/// Where a pointer event aims: its point, or the screen point of its object
+/// (a UI element's centre, else the object's position through the main camera).
+std::optional<glm::vec2> aim(const SimEvent& e) {
+  if (e.point) return e.point;
+  if (e.object.empty()) return glm::vec2(Input::mousePosition());
+  GameObject* o = findObject(e.object);
+  if (!o) return std::nullopt;
+  if (o->getComponent<RectTransform>()) return UIEvents::screenPointOf(*o);
+  Camera* camera = Camera::main();
+  if (!camera) return std::nullopt;
+  glm::vec3 p = camera->worldToScreenPoint(o->node().position());
+  if (p.z <= 0) return std::nullopt;
+  return glm::vec2(p);
+}
+
+bool applyPointer(const SimEvent& e) {
+  auto point = aim(e);
+  if (!point) {
+    error("sim: " + e.describe() + ": no such object on the screen");
+    return false;
+  }
+  Input::setPointer(*point);
+  if (e.kind == SimEvent::Kind::PointerDown) Input::pressPointer(0);
+  if (e.kind == SimEvent::Kind::PointerUp) Input::releasePointer(0);
+  return true;
+}
+
+bool applyClick(const SimEvent& e) {
+  GameObject* o = findObject(e.object);
+  if (!o) {
+    error("sim: " + e.describe() + ": no object at that path");
+    return false;
+  }
+  return UIEvents::click(*o);
+}
+
 bool applyCall(const SimEvent& e) {
   GameObject* o = findObject(e.object);
   if (!o) {
@@ -52,11 +92,15 @@ bool applyCall(const SimEvent& e) {
 bool applySimEvent(const SimEvent& e) {
   log("sim: " + e.describe());
   switch (e.kind) {
+    case SimEvent::Kind::PointerDown:
+    case SimEvent::Kind::PointerMove:
+    case SimEvent::Kind::PointerUp: return applyPointer(e);
+    case SimEvent::Kind::Click: return applyClick(e);
+    case SimEvent::Kind::Key: Input::setKey(e.name, e.down); return true;
+    case SimEvent::Kind::Axis: Input::setAxis(e.name, e.value); return true;
     case SimEvent::Kind::Call: return applyCall(e);
-    default:
-      error("sim: " + e.describe() + ": this input is not available in this build");
-      return false;
   }
+  return false;
 }
 
 }  // namespace tp::app

@@ -28,6 +28,16 @@ class SimProcess : public ::testing::Test {
     fs::create_directories(root / "assets" / "scenes");
     std::ofstream(root / "assets" / "scenes" / "Tiny.json")
         << R"({"objects": [{"name": "Speaker", "components": [{"type": "AudioSource"}]}]})";
+    // A button in the middle of the screen whose click plays a clip that is
+    // not there, which the log reports once per name.
+    std::ofstream(root / "assets" / "scenes" / "Menu.json") << R"({"objects": [
+      {"id": "speaker", "name": "Speaker", "components": [{"type": "AudioSource"}]},
+      {"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}], "children": [
+        {"name": "Play", "components": [
+          {"type": "RectTransform", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "sizeDelta": [200, 100]},
+          {"type": "Image"},
+          {"type": "Button", "onClick": [{"target": "speaker", "component": "AudioSource", "op": "playOneShot",
+                                          "arg": "CLIP"}]}]}]}]})";
   }
   void TearDown() override { fs::remove_all(root); }
 
@@ -65,6 +75,32 @@ TEST_F(SimProcess, ACompletedRunExitsZeroWithFrameAndTimeOnEveryLine) {
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_NE(r.out.find("] sim: call /Speaker AudioSource stop"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("[10 0.167] sim: ran 10 frames, scene 'Tiny'"), std::string::npos) << r.out;
+}
+
+/// Scripted inputs reach the button: the clip name shows which input clicked.
+TEST_F(SimProcess, ScriptedClicksAndPointerPressesReachTheButton) {
+  struct Case {
+    const char* events;
+    bool clicks;
+  } cases[] = {
+      {R"({"frame": 2, "click": "/Canvas/Play"})", true},
+      {R"({"frame": 2, "pointer": "down", "object": "/Canvas/Play"}, {"frame": 3, "pointer": "up"})", true},
+      {R"({"frame": 2, "pointer": "down", "x": 640, "y": 360}, {"frame": 3, "pointer": "up"})", true},
+      {R"({"frame": 2, "pointer": "down", "x": 20, "y": 20}, {"frame": 3, "pointer": "up"})", false},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    std::string clip = "clip" + std::to_string(n++);
+    std::string scene = (root / "assets" / "scenes" / "Menu.json").string();
+    std::ifstream in(scene);
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    text.replace(text.find("CLIP"), 4, clip);
+    std::ofstream(root / "assets" / "scenes" / "Menu2.json") << text;
+    std::string script = writeScript(std::string(R"({"events": [)") + c.events + "]}");
+    SimRun r = sim("--scene Menu2 --frames 6 --script '" + script + "'");
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out.find(clip) != std::string::npos, c.clicks) << c.events << "\n" << r.out;
+  }
 }
 
 TEST_F(SimProcess, TwoRunsWithOneSeedPrintTheSameLog) {
