@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
-#include "world_helpers.h"
+#include "world_shapes.h"
 
 namespace tp {
 namespace {
