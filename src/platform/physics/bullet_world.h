@@ -43,6 +43,10 @@ struct ColliderRec {
   BodyId body;
   Pose ownerInBody;
   std::uint64_t dirtyPass = 0;  // trigger pass that must look at it again
+  bool mover = false;  // moves by itself (a character)
+  bool moved = false;  // its owner was moved since it was added
+  /// Whether its trigger pairs count: fixtures that never moved meet nothing.
+  bool active() const { return mover || moved || body; }
 };
 
 struct BodyRec {
@@ -131,6 +135,7 @@ struct PhysicsWorld::Impl {
   void insert(ColliderRec& c);
   void withdraw(ColliderRec& c);  // out of the world, contacts dropped silently
   void refresh(ColliderRec& c) { withdraw(c); insert(c); }
+  void rehome(ColliderRec& c);    // new broadphase pairs, contacts kept
   void place(ColliderRec& c);     // object transform from pose (or body) and center
   void markDirty(ColliderRec& c) { c.dirtyPass = dispatcher.triggerPass; }
   void rebuildCompound(BodyRec& b);

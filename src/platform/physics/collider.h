@@ -14,7 +14,9 @@ class Rigidbody;
 /// switched off (or its object deactivated) it ends its contacts without an
 /// exit; switched on again it reports a fresh enter for whatever is inside.
 /// Its layer is its object's layer. Its world pose follows its node each fixed
-/// step; under a Rigidbody it moves with the body.
+/// step; under a Rigidbody it moves with the body. Trigger contacts and their
+/// order: see PhysicsSystem. Queries between steps see the poses of the last
+/// step (plus any collider switched on since).
 class Collider : public Component {
  public:
   bool isTrigger() const { return isTrigger_; }
@@ -39,6 +41,8 @@ class Collider : public Component {
   ShapeDesc builtShape;      // the shape the world was last given
   std::string shapeProblem;  // the last one logged
   std::uint64_t order = 0;   // event order key, from the first switch-on
+  bool everMoved = false;    // moved while on before, or between two switch-ons
+  Pose lastPose;             // where it was when last switched off
 
  protected:
   template <class T>

@@ -152,6 +152,7 @@ CharacterMoveResult PhysicsWorld::moveCharacter(ColliderId id, const glm::vec3& 
   if (!c->shape || !c->shape->isConvex() || !c->inWorld) {
     // Nothing to collide with: the move goes through.
     c->pose.position += delta;
+    c->moved = true;
     impl_->place(*c);
     result.moved = delta;
     return result;
@@ -184,6 +185,7 @@ CharacterMoveResult PhysicsWorld::moveCharacter(ColliderId id, const glm::vec3& 
   }
   result.moved = toGlm(at.getOrigin() - start.getOrigin());
   c->pose.position += result.moved;
+  c->moved = true;
   impl_->place(*c);
   return result;
 }

@@ -61,10 +61,12 @@ ColliderId PhysicsSystem::add(Collider& c) {
   ColliderDesc desc;
   desc.trigger = c.isTrigger();
   desc.pose = nodePose(c.node());
+  if (c.order && !(desc.pose == c.lastPose)) c.everMoved = true;  // moved while off
   if (!c.order) c.order = nextOrder_++;
   desc.order = c.order;
   ColliderId id = world_.addCollider(desc);
   c.setWorldId(id);
+  world_.setMover(id, !c.carriedByBodies() || c.everMoved);
   c.builtShape = ShapeDesc{};
   c.builtShape.size = glm::vec3(-1);  // differs from any real shape: the first sync builds it
   if (byIndex_.size() <= id.index) byIndex_.resize(id.index + 1);
@@ -76,6 +78,8 @@ ColliderId PhysicsSystem::add(Collider& c) {
 void PhysicsSystem::remove(Collider& c) {
   ColliderId id = c.worldId();
   if (!id) return;
+  c.everMoved = c.everMoved || world_.hasMoved(id);
+  c.lastPose = world_.pose(id);
   world_.removeCollider(id);
   if (id.index < byIndex_.size()) byIndex_[id.index].reset();
   c.setWorldId({});

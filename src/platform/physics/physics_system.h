@@ -22,7 +22,11 @@ class Rigidbody;
 ///     ancestor) is carried by that body, kinematic bodies move to their
 ///     node's pose, dynamic ones are put there only if game code moved the node;
 ///  2. the world steps, and dynamic bodies write their poses back to their nodes;
-///  3. trigger events go out: exits, then enters, then stays; within each, by
+///  3. trigger events go out for pairs with a trigger whose shapes overlap,
+///     except pairs of two fixtures (colliders with no rigid body, not a
+///     character controller, never moved since the scene placed them: a zone
+///     laid over a wall hears nothing from it): exits, then enters, then
+///     stays (enter on an overlap's first step, stay on the next); within each, by
 ///     the creation order of the pair's colliders. For one contact of
 ///     colliders A (the first switched on) and B, the receivers are, in order:
 ///     every component of A's object, of the object of A's rigid body (when

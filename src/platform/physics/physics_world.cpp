@@ -231,6 +231,13 @@ void PhysicsWorld::Impl::withdraw(ColliderRec& c) {
   overlaps.forget(c.serial);
 }
 
+void PhysicsWorld::Impl::rehome(ColliderRec& c) {
+  if (!c.inWorld) return;
+  world.removeCollisionObject(&c.object);
+  c.inWorld = false;
+  insert(c);
+}
+
 void PhysicsWorld::Impl::place(ColliderRec& c) {
   Pose owner = c.pose;
   if (BodyRec* b = bodies.get(c.body)) {
@@ -311,6 +318,7 @@ void PhysicsWorld::Impl::collectOverlaps() {
     ColliderRec* c0 = colliderOf(static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject));
     ColliderRec* c1 = colliderOf(static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject));
     if (!c0 || !c1 || !pair.m_algorithm) continue;
+    if (!c0->active() && !c1->active()) continue;  // two fixtures of the scene
     manifolds.resize(0);
     pair.m_algorithm->getAllContactManifolds(manifolds);
     bool touching = false;
@@ -382,7 +390,9 @@ bool PhysicsWorld::hasShape(ColliderId id) const {
 void PhysicsWorld::setPose(ColliderId id, const Pose& pose) {
   ColliderRec* c = impl_->colliders.get(id);
   if (!c || c->body) return;
+  if (c->pose == pose) return;
   c->pose = pose;
+  c->moved = true;
   impl_->place(*c);
 }
 
@@ -427,11 +437,20 @@ int PhysicsWorld::layer(ColliderId id) const {
   return c ? c->layer : 0;
 }
 
+void PhysicsWorld::setMover(ColliderId id, bool mover) {
+  if (ColliderRec* c = impl_->colliders.get(id)) c->mover = mover;
+}
+
+bool PhysicsWorld::hasMoved(ColliderId id) const {
+  const ColliderRec* c = impl_->colliders.get(id);
+  return c && (c->moved || c->mover);
+}
+
 void PhysicsWorld::setGroup(ColliderId id, std::uint64_t group) {
   ColliderRec* c = impl_->colliders.get(id);
   if (!c || c->group == group) return;
   c->group = group;
-  impl_->refresh(*c);
+  impl_->rehome(*c);
 }
 
 std::uint64_t PhysicsWorld::user(ColliderId id) const {
@@ -450,12 +469,18 @@ void PhysicsWorld::attach(ColliderId id, BodyId body, const Pose& ownerInBody) {
   if (!c || !b) return;
   const bool sameOffset = glm::length(c->ownerInBody.position - ownerInBody.position) < 1e-4f &&
                           std::abs(glm::dot(c->ownerInBody.rotation, ownerInBody.rotation)) > 1 - 1e-6f;
-  if (c->body == body && sameOffset) return;  // poses read back from nodes wobble by rounding
-  if (c->body != body) detach(id);
+  if (c->body == body) {
+    if (sameOffset) return;  // poses read back from nodes wobble by rounding
+    c->ownerInBody = ownerInBody;  // a part moving on its body: contacts go on
+    impl_->place(*c);
+    if (!c->trigger) impl_->rebuildCompound(*b);
+    return;
+  }
+  if (c->body) detach(id);
   c->body = body;
   c->ownerInBody = ownerInBody;
   if (std::find(b->colliders.begin(), b->colliders.end(), id) == b->colliders.end()) b->colliders.push_back(id);
-  impl_->refresh(*c);  // its pairs with bodies change
+  impl_->rehome(*c);  // its pairs with bodies change; trigger contacts go on
   impl_->rebuildCompound(*b);
 }
 
@@ -468,7 +493,7 @@ void PhysicsWorld::detach(ColliderId id) {
     std::erase(b->colliders, id);
     impl_->rebuildCompound(*b);
   }
-  impl_->refresh(*c);
+  impl_->rehome(*c);
 }
 
 BodyId PhysicsWorld::attachedBody(ColliderId id) const {
@@ -544,7 +569,7 @@ void PhysicsWorld::removeBody(BodyId id) {
   for (ColliderId cid : b->colliders)
     if (ColliderRec* c = impl_->colliders.get(cid)) {
       c->body = {};
-      impl_->refresh(*c);
+      impl_->rehome(*c);
     }
   impl_->bodies.take(id);
 }

@@ -125,7 +125,9 @@ struct WorldTriangles {
 /// bodies, moves their colliders, then finds the trigger contacts at the new
 /// poses: a pair overlaps when one of its colliders is a trigger, both are
 /// enabled and their shapes overlap (by 1 mm at least: faces resting on each
-/// other do not count). Pairs inside one group never count.
+/// other do not count). Pairs inside one group never count, nor pairs of two
+/// fixtures: colliders that no body carries, that are no mover and whose pose
+/// never changed since they were added (zones, walls and floors as placed).
 class PhysicsWorld {
  public:
   PhysicsWorld();
@@ -153,6 +155,10 @@ class PhysicsWorld {
   void setLayer(ColliderId id, int layer);
   int layer(ColliderId id) const;
   void setGroup(ColliderId id, std::uint64_t group);
+  /// A mover (a character) counts as moving from the start.
+  void setMover(ColliderId id, bool mover);
+  /// Whether its owner's pose changed since it was added (or it is a mover).
+  bool hasMoved(ColliderId id) const;
   std::uint64_t user(ColliderId id) const;
   /// The order key (creation order unless given; 0 for stale ids).
   std::uint64_t serial(ColliderId id) const;

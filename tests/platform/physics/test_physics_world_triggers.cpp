@@ -107,6 +107,18 @@ TEST(PhysicsWorldTriggers, FallingBodyCrossesATriggerOnce) {
   (void)zone;
 }
 
+TEST(PhysicsWorldTriggers, FixturesThatNeverMovedMeetNothingUntilOneMoves) {
+  PhysicsWorld world;
+  ColliderId zone = world.addCollider(collider(box({2, 2, 2}), at(0), true));
+  ColliderId wall = world.addCollider(collider(box({1, 4, 4}), at(0.5f)));
+  world.step(0.02f);
+  EXPECT_EQ(phases(world), "");
+  world.setPose(wall, at(0.6f));  // moved by code: now it counts
+  world.step(0.02f);
+  EXPECT_EQ(phases(world), "E");
+  (void)zone;
+}
+
 TEST(PhysicsWorldTriggers, EventsComeExitsFirstThenEntersThenStays) {
   PhysicsWorld world;
   ColliderId a = world.addCollider(collider(box({2, 2, 2}), at(0), true));
@@ -114,6 +126,8 @@ TEST(PhysicsWorldTriggers, EventsComeExitsFirstThenEntersThenStays) {
   ColliderId c = world.addCollider(collider(box({2, 2, 2}), at(20), true));
   ColliderId probe1 = world.addCollider(collider(sphere(0.1f), at(0)));
   ColliderId probe2 = world.addCollider(collider(sphere(0.1f), at(20)));
+  world.setMover(probe1, true);
+  world.setMover(probe2, true);
   world.step(0.02f);
   EXPECT_EQ(phases(world), "EE");
   world.setPose(probe1, at(10));  // leaves a, enters b; probe2 stays in c

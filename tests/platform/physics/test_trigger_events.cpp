@@ -89,6 +89,14 @@ TEST_F(TriggerEvents, DynamicBodyCarriedAcrossTheZoneReportsOnceAndItsObjectHear
   EXPECT_NEAR(ball.node().position().x, cart.node().position().x, 1e-5f);
 }
 
+TEST_F(TriggerEvents, ZonePlacedOverAWallHearsNothingFromIt) {
+  GameObject& wall = GameObject::create("Wall");
+  wall.node().setPosition({0.5f, 0, 0});
+  wall.addComponent<BoxCollider>().size = {1, 4, 4};
+  EXPECT_EQ(steps(engine, 3), Lines{});  // both placed, neither moves: a scene fixture
+  EXPECT_EQ(stepAt(0), (Lines{"Zone.enter(Ball)", "Ball.enter(Zone)"}));
+}
+
 TEST_F(TriggerEvents, TriggerFlagSwitchedAtRunTimeRestartsContacts) {
   stepAt(0);
   zoneBox->setIsTrigger(false);
