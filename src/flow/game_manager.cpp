@@ -75,9 +75,10 @@ void GameManager::LevelTask() {
 
 tp::Sequence GameManager::Showtext(std::string sentence) {
   LevelTaskText->text = "";
+  LetterPacer pacer(kTaskLetterSeconds);
   for (const TypedLetter& letter : typedLetters(sentence)) {
     LevelTaskText->text += letter.text;
-    co_await tp::wait(kTaskLetterSeconds * letter.units);
+    if (pacer.typed(letter.units)) co_await pacer.wait();
   }
   LevelTaskText->text = sentence;
   crossBtn->setActive(true);

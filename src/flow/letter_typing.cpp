@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "flow/letter_typing.h"
 
+#include "platform/core/time.h"
+
 namespace {
 
 /// Length of the UTF-8 sequence that starts with `lead`, 0 for a byte that
@@ -29,3 +31,16 @@ std::vector<TypedLetter> typedLetters(std::string_view sentence) {
   }
   return letters;
 }
+
+namespace {
+constexpr double kDueEpsilon = 1e-6;  // float time sums must not miss a due letter
+}
+
+LetterPacer::LetterPacer(double secondsPerUnit) : start_(tp::Time::time()), secondsPerUnit_(secondsPerUnit) {}
+
+bool LetterPacer::typed(int units) {
+  units_ += units;
+  return tp::Time::time() < start_ + units_ * secondsPerUnit_ - kDueEpsilon;
+}
+
+tp::WaitAwaiter LetterPacer::wait() const { return tp::wait(start_ + units_ * secondsPerUnit_ - tp::Time::time()); }

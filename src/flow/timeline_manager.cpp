@@ -2,6 +2,8 @@
 #include "flow/timeline_manager.h"
 
 #include "flow/game_manager.h"
+#include "platform/core/log.h"
+#include "platform/cutscene/cutscene_director.h"
 #include "platform/render/camera.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas_group.h"
@@ -27,13 +29,37 @@ void TimelineManager::isTimeLine(bool status) {
   for (auto& object : CutscenesShowObject) object->setActive(status);
 }
 
+void TimelineManager::PlayFromTimelines(Cutscene CurrentCutscene) { PlayFromTimelines(static_cast<int>(CurrentCutscene)); }
+
+void TimelineManager::PlayFromTimelines(int index) {
+  const int count = static_cast<int>(Custscens.size());
+  if (count == 0 || index < 0) {
+    tp::warning("PlayFromTimelines: no cutscene " + std::to_string(index) + " among " + std::to_string(count));
+    return;
+  }
+  if (index >= count) index = count - 1;
+  cutsceneDirector->play(Custscens[static_cast<size_t>(index)]);
+  tp::Ref<TimelineManager> self(this);
+  SkipButton->onClick.removeAllListeners();
+  SkipButton->onClick.addListener([self] { self->SkipCutscene(); });
+}
+
+void TimelineManager::SkipCutscene() { cutsceneDirector->setTime(cutsceneDirector->duration() - 0.1); }
+
 void TimelineManager::bind(tp::Binder<TimelineManager>& b) {
   b.field("CutsceneCamera", &TimelineManager::CutsceneCamera)
       .field("Fade", &TimelineManager::Fade)
       .field("SkipButton", &TimelineManager::SkipButton)
+      .field("cutsceneDirector", &TimelineManager::cutsceneDirector)
+      .field("Custscens", &TimelineManager::Custscens)
       .field("CutscenesShowObject", &TimelineManager::CutscenesShowObject)
       .field("CutscenesHideObjects", &TimelineManager::CutscenesHideObjects);
-  b.op("Init", &TimelineManager::Init).op("isTimeLine", &TimelineManager::isTimeLine);
+  b.enumeration<Cutscene>("Cutscene", cutsceneMembers());
+  b.op("Init", &TimelineManager::Init)
+      .op("isTimeLine", &TimelineManager::isTimeLine)
+      .op<Cutscene>("PlayFromTimelines", &TimelineManager::PlayFromTimelines)
+      .op<int>("PlayFromTimelines", &TimelineManager::PlayFromTimelines)
+      .op("SkipCutscene", &TimelineManager::SkipCutscene);
 }
 
 TP_REGISTER_COMPONENT(TimelineManager);

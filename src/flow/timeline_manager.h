@@ -4,12 +4,14 @@
 
 #include "flow/cutscene.h"
 #include "platform/core/component.h"
+#include "platform/cutscene/timeline.h"
 #include "platform/reflect/registry.h"
 
 namespace tp {
 class Button;
 class Camera;
 class CanvasGroup;
+class CutsceneDirector;
 }  // namespace tp
 
 /// Plays the listed cutscenes, binds the on-screen skip button and switches
@@ -29,6 +31,10 @@ class TimelineManager : public tp::Component {
   /// Overlays opaque in the gameplay view and transparent in the cutscene view.
   std::vector<tp::Ref<tp::CanvasGroup>> Fade;
   tp::Ref<tp::Button> SkipButton;
+  /// The director that plays the listed cutscenes.
+  tp::Ref<tp::CutsceneDirector> cutsceneDirector;
+  /// Every cutscene, indexed by Cutscene value.
+  std::vector<tp::TimelineAsset> Custscens;
   /// Objects shown only in the cutscene view.
   std::vector<tp::Ref<tp::GameObject>> CutscenesShowObject;
   /// Objects shown only in the gameplay view.
@@ -40,6 +46,14 @@ class TimelineManager : public tp::Component {
   /// cutscene camera on, fades transparent, enemy hidden); false: the
   /// gameplay view (all of that back, except the enemy).
   void isTimeLine(bool status);
+  /// Plays listed cutscene `CurrentCutscene` and binds the skip button to
+  /// SkipCutscene() alone.
+  void PlayFromTimelines(Cutscene CurrentCutscene);
+  /// As above by number: past the end of the list plays the last entry; a
+  /// negative number or an empty list plays nothing.
+  void PlayFromTimelines(int index);
+  /// Moves the director to 0.1 s before the end; the rest plays out.
+  void SkipCutscene();
 
   void awake() override;
   static void bind(tp::Binder<TimelineManager>& b);

@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: MIT
+#include "flow/timeline_controller.h"
+
+#include "flow/timeline_manager.h"
+#include "platform/core/log.h"
+#include "platform/cutscene/cutscene_director.h"
+#include "platform/ui/button.h"
+
+void TimelineController::Play() { TimelineManager::Instance()->PlayFromTimelines(Cutscene); }
+
+void TimelineController::PlayThisTimeline(tp::CutsceneDirector& playable) {
+  playable.play(OverideThisTimeline);
+  cutsceneDirector = &playable;
+  if (!SkipButton) {
+    tp::error("NoSkipButtton");
+    return;
+  }
+  tp::Ref<TimelineController> self(this);
+  SkipButton->onClick.removeAllListeners();
+  SkipButton->onClick.addListener([self] { self->SkipCutscene(); });
+}
+
+void TimelineController::SkipCutscene() { cutsceneDirector->setTime(cutsceneDirector->duration() - 0.2); }
+
+void TimelineController::bind(tp::Binder<TimelineController>& b) {
+  b.enumeration<::Cutscene>("Cutscene", cutsceneMembers());
+  b.field("Cutscene", &TimelineController::Cutscene)
+      .field("OverideThisTimeline", &TimelineController::OverideThisTimeline)
+      .field("SkipButton", &TimelineController::SkipButton);
+  b.op("Play", &TimelineController::Play)
+      .op("PlayThisTimeline", &TimelineController::PlayThisTimeline)
+      .op("SkipCutscene", &TimelineController::SkipCutscene);
+}
+
+TP_REGISTER_COMPONENT(TimelineController);
