@@ -35,7 +35,7 @@ void EventList::addCall(Component& target, std::string_view operation, Value arg
   Ref<Component> component(&target);
   std::string op(operation);
   Call call;
-  call.spec = Json{{"op", op}};
+  call.wiring = Json{{"op", op}};
   call.target = Ref<GameObject>(&target.gameObject());
   call.label = target.name() + "/" + target.typeName() + "." + op;
   call.fn = [component, op, arg](const Value&) { Registry::invoke(*component, op, arg); };
@@ -52,10 +52,10 @@ void invokeObjectOperation(GameObject& object, std::string_view operation, const
 namespace {
 
 /// The argument of a call as a Value, guided by the candidate overloads.
-Value parseArg(const Json& spec, const std::vector<ArgKind>& kinds, LoadContext& cx, const LoadLocation& at) {
-  if (!spec.contains("arg") || spec["arg"].is_null()) return {};
-  const Json& a = spec["arg"];
-  std::string forced = spec.value("argType", "");
+Value parseArg(const Json& wiring, const std::vector<ArgKind>& kinds, LoadContext& cx, const LoadLocation& at) {
+  if (!wiring.contains("arg") || wiring["arg"].is_null()) return {};
+  const Json& a = wiring["arg"];
+  std::string forced = wiring.value("argType", "");
   auto wants = [&](ArgKind k) {
     if (!forced.empty()) return forced == argKindName(k);
     for (ArgKind have : kinds)
@@ -84,18 +84,18 @@ Value parseArg(const Json& spec, const std::vector<ArgKind>& kinds, LoadContext&
   LoadContext::failAt(at, "unsupported argument " + a.dump());
 }
 
-EventList::Call resolveCall(const Json& spec, LoadContext& cx, const LoadLocation& at) {
-  if (!spec.is_object() || !spec.contains("op") || !spec["op"].is_string())
-    LoadContext::failAt(at, "a call needs \"target\" and \"op\": " + spec.dump());
-  GameObject* target = cx.resolveObject(spec.value("target", Json()), at);
-  if (!target) LoadContext::failAt(at, "a call needs a target: " + spec.dump());
-  std::string op = spec["op"].get<std::string>();
-  bool dynamic = spec.value("dynamic", false);
+EventList::Call resolveCall(const Json& wiring, LoadContext& cx, const LoadLocation& at) {
+  if (!wiring.is_object() || !wiring.contains("op") || !wiring["op"].is_string())
+    LoadContext::failAt(at, "a call needs \"target\" and \"op\": " + wiring.dump());
+  GameObject* target = cx.resolveObject(wiring.value("target", Json()), at);
+  if (!target) LoadContext::failAt(at, "a call needs a target: " + wiring.dump());
+  std::string op = wiring["op"].get<std::string>();
+  bool dynamic = wiring.value("dynamic", false);
   EventList::Call call;
-  call.spec = spec;
+  call.wiring = wiring;
   call.target = Ref<GameObject>(target);
-  if (!spec.contains("component")) {
-    Value arg = parseArg(spec, {ArgKind::Bool}, cx, at);
+  if (!wiring.contains("component")) {
+    Value arg = parseArg(wiring, {ArgKind::Bool}, cx, at);
     call.argTarget = Ref<GameObject>(objectOf(arg));
     call.label = target->name() + "/" + op;
     Ref<GameObject> obj(target);
@@ -103,14 +103,14 @@ EventList::Call resolveCall(const Json& spec, LoadContext& cx, const LoadLocatio
     if (op != "SetActive" && op != "Destroy") LoadContext::failAt(at, "objects have no operation '" + op + "'");
     return call;
   }
-  std::string typeName = spec["component"].get<std::string>();
+  std::string typeName = wiring["component"].get<std::string>();
   Component* component = target->findComponent(typeName);
   if (!component) LoadContext::failAt(at, "object '" + target->name() + "' has no component " + typeName);
   auto candidates = component->type()->findOperations(op);
   if (candidates.empty()) LoadContext::failAt(at, typeName + " has no operation '" + op + "'");
   std::vector<ArgKind> kinds;
   for (auto* c : candidates) kinds.push_back(c->kind);
-  Value arg = parseArg(spec, kinds, cx, at);
+  Value arg = parseArg(wiring, kinds, cx, at);
   call.argTarget = Ref<GameObject>(objectOf(arg));
   if (!dynamic && !component->type()->findOperation(op, arg))
     LoadContext::failAt(at, typeName + "." + op + " takes no " + argKindName(valueKind(arg)) + " argument");
@@ -126,22 +126,22 @@ void Codec<EventList>::read(const Json& j, EventList& list, LoadContext& cx) {
   if (j.is_null()) return;
   if (!j.is_array()) cx.fail("an event list is an array of calls, got " + j.dump());
   list = EventList();
-  for (const Json& spec : j)
-    cx.defer([&list, spec, &cx](const LoadLocation& at) { list.addCall(resolveCall(spec, cx, at)); });
+  for (const Json& wiring : j)
+    cx.defer([&list, wiring, &cx](const LoadLocation& at) { list.addCall(resolveCall(wiring, cx, at)); });
 }
 
 Json Codec<EventList>::write(const EventList& list, SaveContext& sx) {
   Json out = Json::array();
   for (auto& call : list.calls()) {
-    if (!call.spec.contains("target")) continue;  // calls added in code are not scene data
-    Json spec = call.spec;
-    spec["target"] = sx.refJson(call.target.get());
-    if (spec.contains("arg") && spec["arg"].is_object()) {
+    if (!call.wiring.contains("target")) continue;  // calls added in code are not scene data
+    Json wiring = call.wiring;
+    wiring["target"] = sx.refJson(call.target.get());
+    if (wiring.contains("arg") && wiring["arg"].is_object()) {
       Json arg = sx.refJson(call.argTarget.get());
-      if (arg.is_object() && spec["arg"].contains("component")) arg["component"] = spec["arg"]["component"];
-      spec["arg"] = arg;
+      if (arg.is_object() && wiring["arg"].contains("component")) arg["component"] = wiring["arg"]["component"];
+      wiring["arg"] = arg;
     }
-    out.push_back(spec);
+    out.push_back(wiring);
   }
   return out;
 }

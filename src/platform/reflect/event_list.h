@@ -24,7 +24,7 @@ namespace tp {
 class EventList {
  public:
   struct Call {
-    Json spec;                // as written in the scene, for cloning
+    Json wiring;                // as written in the scene, for cloning
     Ref<GameObject> target;
     Ref<GameObject> argTarget;  // an object argument, for cloning
     std::string label;        // "Object/Type.Op" for errors

@@ -111,8 +111,8 @@ struct Codec<Ref<Node>> {
 };
 
 /// The component of type T (or a subclass) on the referenced object; the
-/// spec may narrow it with "component": "TypeName".
-Component* findComponentOf(GameObject& o, const Json& spec, const std::function<Component*(GameObject&)>& byType);
+/// ref may narrow it with "component": "TypeName".
+Component* findComponentOf(GameObject& o, const Json& ref, const std::function<Component*(GameObject&)>& byType);
 
 template <class T>
 struct Codec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {

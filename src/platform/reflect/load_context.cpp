@@ -34,23 +34,23 @@ void LoadContext::runFixups() {
   fixups_.clear();
 }
 
-GameObject* LoadContext::resolveObject(const Json& spec, const LoadLocation& at) const {
-  if (spec.is_null()) return nullptr;
+GameObject* LoadContext::resolveObject(const Json& ref, const LoadLocation& at) const {
+  if (ref.is_null()) return nullptr;
   std::string id, path;
-  if (spec.is_string()) {
-    std::string s = spec.get<std::string>();
+  if (ref.is_string()) {
+    std::string s = ref.get<std::string>();
     (s.starts_with("/") ? path : id) = s;
-  } else if (spec.is_object() && spec.contains("ext") && spec["ext"].is_number_integer()) {
-    size_t i = spec["ext"].get<size_t>();
-    if (i >= externals.size()) failAt(at, "bad external reference " + spec.dump());
+  } else if (ref.is_object() && ref.contains("ext") && ref["ext"].is_number_integer()) {
+    size_t i = ref["ext"].get<size_t>();
+    if (i >= externals.size()) failAt(at, "bad external reference " + ref.dump());
     GameObject* o = externals[i].get();
     return o;
-  } else if (spec.is_object() && spec.contains("id") && spec["id"].is_string()) {
-    id = spec["id"].get<std::string>();
-  } else if (spec.is_object() && spec.contains("path") && spec["path"].is_string()) {
-    path = spec["path"].get<std::string>();
+  } else if (ref.is_object() && ref.contains("id") && ref["id"].is_string()) {
+    id = ref["id"].get<std::string>();
+  } else if (ref.is_object() && ref.contains("path") && ref["path"].is_string()) {
+    path = ref["path"].get<std::string>();
   } else {
-    failAt(at, "expected a reference (\"id\", \"/Path\", {\"id\": ...} or {\"path\": ...}), got " + spec.dump());
+    failAt(at, "expected a reference (\"id\", \"/Path\", {\"id\": ...} or {\"path\": ...}), got " + ref.dump());
   }
   if (!id.empty()) {
     for (const LoadContext* cx = this; cx; cx = cx->outer)
@@ -85,9 +85,9 @@ void Codec<glm::quat>::read(const Json& j, glm::quat& q, LoadContext& cx) {
   }
 }
 
-Component* findComponentOf(GameObject& o, const Json& spec, const std::function<Component*(GameObject&)>& byType) {
-  if (spec.is_object() && spec.contains("component") && spec["component"].is_string()) {
-    Component* named = o.findComponent(spec["component"].get<std::string>());
+Component* findComponentOf(GameObject& o, const Json& ref, const std::function<Component*(GameObject&)>& byType) {
+  if (ref.is_object() && ref.contains("component") && ref["component"].is_string()) {
+    Component* named = o.findComponent(ref["component"].get<std::string>());
     return named;
   }
   return byType(o);

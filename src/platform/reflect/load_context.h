@@ -45,10 +45,10 @@ class LoadContext {
   void defer(std::function<void(const LoadLocation&)> fixup);
   void runFixups();
 
-  /// Resolves a reference spec: null, "id", "/Path/To", {"id": ...},
-  /// {"path": ...} or {"ext": n} (clones). Null json gives null; a spec that
+  /// Resolves a reference: null, "id", "/Path/To", {"id": ...},
+  /// {"path": ...} or {"ext": n} (clones). Null json gives null; a ref that
   /// names nothing fails.
-  GameObject* resolveObject(const Json& spec, const LoadLocation& at) const;
+  GameObject* resolveObject(const Json& ref, const LoadLocation& at) const;
 
   LoadLocation where;
   Scene* scene;
