@@ -1,5 +1,15 @@
 include(GoogleTest)
 
+# A GoogleTest program whose tests CTest discovers; no sound card needed.
+function(tp_test_program target)
+  add_executable(${target} ${ARGN})
+  target_link_libraries(${target} PRIVATE GTest::gtest_main GTest::gmock Threads::Threads)
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
+    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+    PROPERTIES ENVIRONMENT SDL_AUDIODRIVER=dummy)
+endfunction()
+
 # tp_platform_module(name [DIRS d...] [DEPS libs...] [INCLUDES dirs...])
 # Builds src/platform/<dirs>/*.cpp into the library tp_<name> and,
 # when tests/platform/<name>/ has sources, the test program test_platform_<name>.
@@ -24,13 +34,8 @@ function(tp_platform_module name)
   if(TP_BUILD_TESTS)
     file(GLOB tests CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/platform/${name}/*.cpp)
     if(tests)
-      add_executable(test_platform_${name} ${tests})
+      tp_test_program(test_platform_${name} ${tests})
       tp_link_whole(test_platform_${name} tp_${name})
-      target_link_libraries(test_platform_${name} PRIVATE GTest::gtest_main GTest::gmock Threads::Threads)
-      target_include_directories(test_platform_${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-      gtest_discover_tests(test_platform_${name} DISCOVERY_TIMEOUT 60
-        WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-        PROPERTIES ENVIRONMENT SDL_AUDIODRIVER=dummy)
     endif()
   endif()
 endfunction()
@@ -74,16 +79,11 @@ function(tp_game_tests)
   foreach(dir ${ARGN})
     file(GLOB tests CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${dir}/*.cpp)
     if(tests)
-      add_executable(test_${dir} ${tests})
+      tp_test_program(test_${dir} ${tests})
       tp_link_everything(test_${dir})
       target_link_libraries(test_${dir} PRIVATE tp_app)
       add_dependencies(test_${dir} trespass)
       target_compile_definitions(test_${dir} PRIVATE TP_TRESPASS_BINARY="$<TARGET_FILE:trespass>")
-      target_link_libraries(test_${dir} PRIVATE GTest::gtest_main GTest::gmock Threads::Threads)
-      target_include_directories(test_${dir} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-      gtest_discover_tests(test_${dir} DISCOVERY_TIMEOUT 60
-        WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-        PROPERTIES ENVIRONMENT SDL_AUDIODRIVER=dummy)
     endif()
   endforeach()
 endfunction()
