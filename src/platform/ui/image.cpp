@@ -14,7 +14,7 @@ void Image::bind(Binder<Image>& b) {
                                               {"Vertical", FillMethod::Vertical},
                                               {"Radial", FillMethod::Radial}})
       .field("sprite", &Image::sprite)
-      .field("type", &Image::type)
+      .field("imageType", &Image::type)  // "type" names the component in scene files
       .field("fillMethod", &Image::fillMethod)
       .field("fillOrigin", &Image::fillOrigin)
       .field("fillClockwise", &Image::fillClockwise)

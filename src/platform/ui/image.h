@@ -20,6 +20,7 @@ enum class FillMethod { Horizontal, Vertical, Radial };
 /// a Vertical one from the bottom (0) or top (1), a Radial one sweeps a full
 /// turn around the centre starting at the bottom (0), right (1), top (2) or
 /// left (3), clockwise unless fillClockwise is false.
+/// In scene files the image type is "imageType" ("type" names the component).
 class Image : public Graphic {
  public:
   Sprite sprite;

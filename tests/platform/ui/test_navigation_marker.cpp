@@ -1,0 +1,82 @@
+// SPDX-License-Identifier: MIT
+#include "ui_fixture.h"
+
+namespace tp::test {
+namespace {
+
+class Markers : public UiTest {
+ protected:
+  /// A main camera at the origin looking along +Z and one marker on a target at `at`.
+  void loadMarker(glm::vec3 at) {
+    Json cam = {{"name", "Cam"}, {"tag", "MainCamera"}, {"components", {{{"type", "Camera"}}}}};
+    Json cage = {{"name", "Cage"},
+                 {"position", {at.x, at.y, at.z}},
+                 {"components", {{{"type", "NavigationMarker"}, {"offset", {0, 1, 0}}}}}};
+    load({cam, cage});
+  }
+  NavigationMarker& marker() { return get<NavigationMarker>("Cage"); }
+};
+
+TEST_F(Markers, ATargetInViewShowsWhereTheCameraSeesIt) {
+  loadMarker({0, -1, 10});  // the offset lifts it onto the view axis
+  auto shown = marker().onScreen();
+  ASSERT_TRUE(shown);
+  EXPECT_TRUE(shown->inView);
+  EXPECT_NEAR(shown->position.x, 640, 1e-3);
+  EXPECT_NEAR(shown->position.y, 360, 1e-3);
+  EXPECT_NEAR(shown->distance, 10, 1e-4);
+}
+
+struct EdgeCase {
+  const char* label;
+  glm::vec3 target;
+  glm::vec2 expected;
+  friend void PrintTo(const EdgeCase& c, std::ostream* os) { *os << c.label; }
+};
+
+class MarkerAtEdge : public Markers, public ::testing::WithParamInterface<EdgeCase> {};
+
+TEST_P(MarkerAtEdge, ATargetOutOfViewSitsAtTheScreenEdgeTowardsIt) {
+  loadMarker(GetParam().target);
+  auto shown = marker().onScreen();
+  ASSERT_TRUE(shown);
+  EXPECT_FALSE(shown->inView);
+  EXPECT_NEAR(shown->position.x, GetParam().expected.x, 1e-2);
+  EXPECT_NEAR(shown->position.y, GetParam().expected.y, 1e-2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MarkerAtEdge,
+                         ::testing::Values(EdgeCase{"farRight", {100, -1, 10}, {1280 - 32, 360}},
+                                           EdgeCase{"farLeft", {-100, -1, 10}, {32, 360}},
+                                           EdgeCase{"behindToTheRight", {5, -1, -10}, {1280 - 32, 360}},
+                                           EdgeCase{"straightBehind", {0, -1, -10}, {640, 32}}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(Markers, MarkersCanBeSwitchedOffOneByOneOrAllTogether) {
+  loadMarker({0, -1, 10});
+  EXPECT_EQ(NavigationMarker::visibleMarkers().size(), 1u);
+  marker().setEnabled(false);
+  EXPECT_TRUE(NavigationMarker::visibleMarkers().empty());
+  EXPECT_FALSE(marker().onScreen());
+  marker().setEnabled(true);
+  NavigationMarker::setAllVisible(false);
+  EXPECT_TRUE(NavigationMarker::visibleMarkers().empty());
+  NavigationMarker::setAllVisible(true);
+  EXPECT_EQ(NavigationMarker::visibleMarkers().size(), 1u);
+}
+
+TEST_F(Markers, WithoutAMainCameraNothingShows) {
+  loadMarker({0, -1, 10});
+  object("Cam").setActive(false);
+  EXPECT_FALSE(marker().onScreen());
+  EXPECT_TRUE(NavigationMarker::visibleMarkers().empty());
+}
+
+TEST_F(Markers, AnUnclampedMarkerHidesOutOfView) {
+  loadMarker({100, -1, 10});
+  marker().clampToScreen = false;
+  EXPECT_FALSE(marker().onScreen());
+}
+
+}  // namespace
+}  // namespace tp::test
