@@ -46,13 +46,55 @@ struct Soup {
   std::vector<unsigned char> areas;
   std::vector<glm::vec4> boundsXZ;  ///< per triangle: min x, min z, max x, max z
   glm::vec3 bmin{0.0f}, bmax{0.0f};
+  int validCount = 0;     ///< triangles with good indices and coordinates
   int walkableCount = 0;
   int dropped = 0;
 };
 
 bool finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
-Soup prepare(const NavGeometry& g, float maxSlope, rcContext& ctx) {
+/// Downward faces matter only as ceilings over walkable ground. Those with no
+/// walkable triangle below them (the undersides of floor slabs, of walls and
+/// furniture standing on the floor) change no walkable span, yet rasterising
+/// them costs as much as the floors themselves: leave them out.
+void dropUnderfaces(Soup& s, float cellHeight) {
+  const std::size_t n = s.areas.size();
+  std::vector<float> lowest(n), highest(n);
+  std::vector<bool> down(n);
+  std::vector<std::size_t> walkable;
+  for (std::size_t t = 0; t < n; ++t) {
+    const float* a = &s.verts[s.tris[t * 3] * 3];
+    const float* b = &s.verts[s.tris[t * 3 + 1] * 3];
+    const float* c = &s.verts[s.tris[t * 3 + 2] * 3];
+    const glm::vec3 va(a[0], a[1], a[2]), vb(b[0], b[1], b[2]), vc(c[0], c[1], c[2]);
+    const glm::vec3 normal = glm::cross(vb - va, vc - va);
+    down[t] = normal.y < -0.01f * glm::length(normal);
+    lowest[t] = std::min({va.y, vb.y, vc.y});
+    highest[t] = std::max({va.y, vb.y, vc.y});
+    if (s.areas[t] != RC_NULL_AREA) walkable.push_back(t);
+  }
+  auto overlapXZ = [&](std::size_t i, std::size_t j) {
+    const glm::vec4& p = s.boundsXZ[i];
+    const glm::vec4& q = s.boundsXZ[j];
+    return p.x <= q.z && q.x <= p.z && p.y <= q.w && q.y <= p.w;
+  };
+  std::size_t kept = 0;
+  for (std::size_t t = 0; t < n; ++t) {
+    bool keep = !down[t];
+    for (std::size_t w = 0; !keep && w < walkable.size(); ++w)
+      keep = lowest[walkable[w]] < highest[t] - cellHeight && overlapXZ(t, walkable[w]);
+    if (!keep) continue;
+    for (int k = 0; k < 3; ++k) s.tris[kept * 3 + k] = s.tris[t * 3 + k];
+    s.areas[kept] = s.areas[t];
+    s.boundsXZ[kept] = s.boundsXZ[t];
+    ++kept;
+  }
+  s.tris.resize(kept * 3);
+  s.areas.resize(kept);
+  s.boundsXZ.resize(kept);
+}
+
+Soup prepare(const NavGeometry& g, float maxSlope, float cellHeight, rcContext& ctx) {
   Soup s;
   s.verts.reserve(g.vertices.size() * 3);
   for (const glm::vec3& v : g.vertices) s.verts.insert(s.verts.end(), {v.x, v.y, v.z});
@@ -81,12 +123,14 @@ Soup prepare(const NavGeometry& g, float maxSlope, rcContext& ctx) {
     obstacle.push_back(g.areas[t] == NavArea::Obstacle);
   }
   const int ntris = static_cast<int>(obstacle.size());
+  s.validCount = ntris;
   s.areas.assign(obstacle.size(), RC_NULL_AREA);
   rcMarkWalkableTriangles(&ctx, maxSlope, s.verts.data(), nverts, s.tris.data(), ntris, s.areas.data());
   for (int t = 0; t < ntris; ++t) {
     if (obstacle[t]) s.areas[t] = RC_NULL_AREA;  // obstacles are never floor, whatever their slope
     if (s.areas[t] != RC_NULL_AREA) ++s.walkableCount;
   }
+  dropUnderfaces(s, cellHeight);
   return s;
 }
 
@@ -189,8 +233,21 @@ TileResult buildTile(const Soup& soup, const NavMesh::Impl& m, int tx, int ty, R
   solid.reset();
   if (chf->spanCount == 0) return TileResult::Empty;
   if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return TileResult::Failed;
-  if (!rcBuildDistanceField(&ctx, *chf)) return TileResult::Failed;
-  if (!rcBuildRegions(&ctx, *chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea)) return TileResult::Failed;
+  switch (s.partition) {
+    case NavPartition::Watershed:
+      if (!rcBuildDistanceField(&ctx, *chf) ||
+          !rcBuildRegions(&ctx, *chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea))
+        return TileResult::Failed;
+      break;
+    case NavPartition::Monotone:
+      if (!rcBuildRegionsMonotone(&ctx, *chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea))
+        return TileResult::Failed;
+      break;
+    case NavPartition::Layers:
+    default:
+      if (!rcBuildLayerRegions(&ctx, *chf, cfg.borderSize, cfg.minRegionArea)) return TileResult::Failed;
+      break;
+  }
 
   RcPtr<rcContourSet> cset(rcAllocContourSet());
   if (!cset || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset))
@@ -289,7 +346,7 @@ std::unique_ptr<NavMesh> NavMesh::build(const NavGeometry& geometry, const NavBu
   NavBuildSettings& s = m->settings;
 
   RecastContext ctx;
-  const Soup soup = prepare(geometry, s.agentMaxSlope, ctx);
+  const Soup soup = prepare(geometry, s.agentMaxSlope, s.cellHeight, ctx);
   if (soup.dropped > 0)
     warning(navText("%s: dropped %d triangle(s) with bad indices or coordinates", m->label.c_str(), soup.dropped));
   if (soup.tris.empty()) {
@@ -297,8 +354,8 @@ std::unique_ptr<NavMesh> NavMesh::build(const NavGeometry& geometry, const NavBu
     return nullptr;
   }
   if (soup.walkableCount == 0) {
-    error(navText("%s: no walkable floor among %zu triangle(s); agents will stand still", m->label.c_str(),
-                  soup.tris.size() / 3));
+    error(navText("%s: no walkable floor among %d triangle(s); agents will stand still", m->label.c_str(),
+                  soup.validCount));
     return nullptr;
   }
 
@@ -364,7 +421,7 @@ std::unique_ptr<NavMesh> NavMesh::build(const NavGeometry& geometry, const NavBu
 bool NavMesh::rebuildArea(const NavGeometry& geometry, glm::vec3 lo, glm::vec3 hi) {
   Impl& m = *impl_;
   RecastContext ctx;
-  const Soup soup = prepare(geometry, m.settings.agentMaxSlope, ctx);
+  const Soup soup = prepare(geometry, m.settings.agentMaxSlope, m.settings.cellHeight, ctx);
   const int maxTx = tileGridSize(m.boundsMax.x - m.origin.x, m.tileWorldSize) - 1;
   const int maxTz = tileGridSize(m.boundsMax.z - m.origin.z, m.tileWorldSize) - 1;
   // A change reaches as far as the agent radius plus Recast's border into neighbours.

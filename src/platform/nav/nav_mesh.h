@@ -10,6 +10,13 @@
 
 namespace tp {
 
+/// How Recast cuts the walkable area into regions before making polygons.
+enum class NavPartition {
+  Layers,     ///< non-overlapping layers: fast, few polygons, good with tiles
+  Watershed,  ///< the classic: the nicest polygons, the slowest
+  Monotone,   ///< the fastest, long thin polygons
+};
+
 /// How a navmesh is voxelised and which agent it is cut for. The defaults suit
 /// a house with rooms and doors walked by a person-sized character.
 struct NavBuildSettings {
@@ -26,6 +33,7 @@ struct NavBuildSettings {
   float detailSampleDistance = 6.0f;  ///< height-detail sampling step, cells (0: no detail)
   float detailSampleMaxError = 1.0f;  ///< height-detail tolerance, cell heights
   int tileSize = 64;              ///< tile edge in cells; tiles let an area be rebuilt alone
+  NavPartition partition = NavPartition::Layers;
   /// Above this many cells the cell size is coarsened, so a stray huge triangle
   /// cannot exhaust memory (the default holds 300 x 300 m at 0.15 m).
   double maxGridCells = 2048.0 * 2048.0;

@@ -81,6 +81,43 @@ TEST(NavMeshBuild, LowStepsAreClimbedButTallerOnesAreHoles) {
   }
 }
 
+TEST(NavMeshBuild, AnOverheadBeamBlocksTheFloorUnderItOnlyBelowTheAgentsHeight) {
+  struct Case {
+    float underside;
+    bool passes;
+  };
+  for (const Case c : {Case{1.5f, false}, Case{2.0f, true}}) {
+    SCOPED_TRACE(c.underside);
+    NavGeometry g;
+    addFloor(g, {0, 0}, {10, 10});
+    // A beam across the whole floor, solid like any collider (its top is walkable too).
+    g.addBox({0, c.underside + 0.15f, 0}, {0.5f, 0.15f, 5.0f}, NavArea::Walkable);
+    const auto mesh = NavMesh::build(g);
+    ASSERT_TRUE(mesh);
+    EXPECT_EQ(NavQuery(*mesh).reachable({-3, 0, 0}, {3, 0, 0}), c.passes);
+  }
+}
+
+TEST(NavMeshBuild, FloorUnderALowCeilingIsNotWalkableButFloorUnderAHighOneIs) {
+  struct Case {
+    float underside;
+    bool walkable;
+  };
+  for (const Case c : {Case{1.5f, false}, Case{2.2f, true}}) {
+    SCOPED_TRACE(c.underside);
+    NavGeometry g;
+    addFloor(g, {0, 0}, {12, 12});
+    // A thick 5 x 5 m slab overhead; its top is 2.0 m up or more, so only its
+    // underside tells whether there is headroom below.
+    g.addBox({0, c.underside + 0.25f, 0}, {2.5f, 0.25f, 2.5f}, NavArea::Walkable);
+    const auto mesh = NavMesh::build(g);
+    ASSERT_TRUE(mesh);
+    const auto p = NavQuery(*mesh).nearestPoint({0, 0, 0});
+    const bool onTheSpot = p && glm::length(glm::vec2(p->x, p->z)) < 0.01f && p->y < 0.5f;
+    EXPECT_EQ(onTheSpot, c.walkable);
+  }
+}
+
 TEST(NavMeshBuild, SlopesSteeperThanTheLimitAreNotWalkable) {
   for (const float degrees : {30.0f, 60.0f}) {
     SCOPED_TRACE(degrees);

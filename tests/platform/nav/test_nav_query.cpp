@@ -122,16 +122,35 @@ TEST(NavQueryDoors, PassesADoorWiderThanTheAgentAndNotANarrowerOne) {
   }
 }
 
-TEST(NavQueryHouse, CrossesTheHouseThroughItsDoors) {
-  const auto mesh = NavMesh::build(navtest::house());
-  ASSERT_TRUE(mesh);
-  const NavQuery query(*mesh);
-  const NavPath path = query.findPath({-18, 0, -18}, {18, 0, 18});
-  ASSERT_TRUE(path.complete());
-  // Corner to corner through doors in the middle of each wall: at least the
-  // Manhattan distance between the two room centres' doors.
-  EXPECT_GT(path.length(), glm::distance(glm::vec2(-18), glm::vec2(18)));
-  EXPECT_LT(path.length(), 80.0f);
+TEST(NavQueryHouse, EveryPartitionCrossesTheHouseThroughItsDoors) {
+  for (const NavPartition partition : {NavPartition::Layers, NavPartition::Watershed, NavPartition::Monotone}) {
+    SCOPED_TRACE(static_cast<int>(partition));
+    NavBuildSettings settings;
+    settings.partition = partition;
+    const auto mesh = NavMesh::build(navtest::house(), settings);
+    ASSERT_TRUE(mesh);
+    const NavQuery query(*mesh);
+    const NavPath path = query.findPath({-18, 0, -18}, {18, 0, 18});
+    ASSERT_TRUE(path.complete());
+    // Six doors lie between opposite corner rooms: the walk zigzags through
+    // them, longer than the diagonal, and crosses no wall on the way.
+    EXPECT_GT(path.length(), glm::distance(glm::vec2(-18), glm::vec2(18)) + 1.0f);
+    EXPECT_LT(path.length(), 80.0f);
+    for (std::size_t i = 1; i < path.corners.size(); ++i) {
+      const glm::vec3 a = path.corners[i - 1], b = path.corners[i];
+      for (const float wall : {-10.0f, 0.0f, 10.0f}) {
+        // Crossing the wall line x = wall: only through its door (z within 0.6 m of a room's middle).
+        if ((a.x - wall) * (b.x - wall) < 0) {
+          const float z = a.z + (b.z - a.z) * (wall - a.x) / (b.x - a.x);
+          EXPECT_LT(std::abs(std::fmod(z + 20.0f, 10.0f) - 5.0f), 0.6f) << "through the wall x = " << wall;
+        }
+        if ((a.z - wall) * (b.z - wall) < 0) {
+          const float x = a.x + (b.x - a.x) * (wall - a.z) / (b.z - a.z);
+          EXPECT_LT(std::abs(std::fmod(x + 20.0f, 10.0f) - 5.0f), 0.6f) << "through the wall z = " << wall;
+        }
+      }
+    }
+  }
 }
 
 }  // namespace
