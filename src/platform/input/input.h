@@ -41,6 +41,8 @@ class Input {
   static Touch getTouch(int index);
 
   // Feeding.
+  /// Pixels with the origin at the bottom-left of the screen (a window layer
+  /// whose y runs down passes height - y).
   static void setPointer(glm::vec2 position);
   static void pressPointer(int button = 0);
   static void releasePointer(int button = 0);
