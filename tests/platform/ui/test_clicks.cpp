@@ -204,5 +204,17 @@ TEST_F(Clicks, AWorldSpaceCanvasIsHitThroughTheMainCamera) {
   EXPECT_NEAR(r.center().y, 360, 0.5);
 }
 
+TEST_F(Clicks, AnEventTriggerRunsItsListsForAHoldButton) {
+  auto record = [](float v) {
+    return Json::array({{{"target", "Hold"}, {"component", "ValueProbe"}, {"op", "Record"}, {"arg", v}}});
+  };
+  Json trigger = {{"type", "EventTrigger"}, {"onPointerDown", record(1)}, {"onPointerUp", record(2)}};
+  load({canvas("Canvas", element("Hold", {0, 0}, {200, 100}, {{{"type", "Image"}}, trigger, {{"type", "ValueProbe"}}}))});
+  UIEvents::pointerDown(kCentre);
+  EXPECT_EQ(get<ValueProbe>("Canvas/Hold").values, std::vector<float>{1});
+  UIEvents::pointerUp(kCentre + glm::vec2(500, 0));  // released elsewhere: still its release
+  EXPECT_EQ(get<ValueProbe>("Canvas/Hold").values, (std::vector<float>{1, 2}));
+}
+
 }  // namespace
 }  // namespace tp::test
