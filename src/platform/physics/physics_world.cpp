@@ -370,7 +370,8 @@ bool PhysicsWorld::valid(ColliderId id) const { return impl_->colliders.get(id) 
 std::string PhysicsWorld::setShape(ColliderId id, const ShapeDesc& shape) {
   ColliderRec* c = impl_->colliders.get(id);
   if (!c) return "no such collider";
-  impl_->withdraw(*c);
+  if (c->inWorld) impl_->world.removeCollisionObject(&c->object);  // contacts go on
+  c->inWorld = false;
   auto oldShape = std::move(c->shape);  // the body's compound may still point at it
   auto oldArrays = std::move(c->meshArrays);
   auto oldVertices = std::move(c->meshVertices);
@@ -379,6 +380,7 @@ std::string PhysicsWorld::setShape(ColliderId id, const ShapeDesc& shape) {
   buildShape(*c);
   if (BodyRec* b = impl_->bodies.get(c->body)) impl_->rebuildCompound(*b);
   impl_->insert(*c);
+  if (!c->shape) impl_->overlaps.forget(c->serial);
   return c->shape ? std::string() : shapeProblem(shape);
 }
 

@@ -140,7 +140,8 @@ class PhysicsWorld {
   ColliderId addCollider(const ColliderDesc& desc);
   void removeCollider(ColliderId id);
   bool valid(ColliderId id) const;
-  /// Rebuilds the shape; returns the problem (and keeps no shape) when it is bad.
+  /// Rebuilds the shape (contacts go on); returns the problem and keeps no
+  /// shape (its contacts end silently) when it is bad.
   std::string setShape(ColliderId id, const ShapeDesc& shape);
   bool hasShape(ColliderId id) const;
   /// The owner's world pose; ignored while attached to a body.

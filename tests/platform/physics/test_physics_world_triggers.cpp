@@ -81,6 +81,16 @@ TEST_F(TriggerZone, SolidPairsAndSameGroupPairsReportNothing) {
   (void)sameGroupZone;
 }
 
+TEST_F(TriggerZone, ZoneGrowingAroundTheBallKeepsItsContact) {
+  EXPECT_EQ(stepAt(0), "E");
+  for (float s : {2.2f, 2.4f, 2.6f}) {
+    ShapeDesc bigger = box({s, s, s});
+    EXPECT_TRUE(world.setShape(zone, bigger).empty());
+    world.step(0.02f);
+    EXPECT_EQ(phases(world), "S");
+  }
+}
+
 TEST_F(TriggerZone, TriggerFlagChangeRestartsContacts) {
   EXPECT_EQ(stepAt(0), "E");
   world.setTrigger(zone, false);  // two solids now
