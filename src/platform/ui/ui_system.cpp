@@ -134,12 +134,9 @@ std::vector<UIRaycastHit> UISystem::raycastAll(glm::vec2 point) {
     GraphicRaycaster* raycaster = list[i]->raycaster();
     if (!raycaster || !raycaster->isActiveAndEnabled()) continue;
     int priority = raycaster->sortOrderPriority();
-    std::vector<Graphic*> graphics = graphicsOf(*list[i]);
-    for (size_t d = 0; d < graphics.size(); ++d) {
-      Graphic* g = graphics[d];
-      if (g->isRaycastable() && g->rectTransform().containsScreenPoint(point))
-        hits.push_back({g, raycaster, priority, static_cast<int>(i), static_cast<int>(d)});
-    }
+    std::vector<Graphic*> found = raycaster->raycast(point);  // topmost first
+    for (size_t k = 0; k < found.size(); ++k)
+      hits.push_back({found[k], raycaster, priority, static_cast<int>(i), static_cast<int>(found.size() - k)});
   }
   std::stable_sort(hits.begin(), hits.end(), [](const UIRaycastHit& a, const UIRaycastHit& b) {
     if (a.sortOrderPriority != b.sortOrderPriority) return a.sortOrderPriority > b.sortOrderPriority;

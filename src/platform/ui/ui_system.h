@@ -24,7 +24,7 @@ struct UIRaycastHit {
   GraphicRaycaster* raycaster = nullptr;
   int sortOrderPriority = 0;
   int canvasIndex = 0;  ///< the canvas's place in draw order
-  int depth = 0;        ///< the element's place in its canvas's draw order
+  int depth = 0;        ///< higher is drawn later within its canvas
 };
 
 /// The UI's event system and its view for the renderer.
