@@ -5,7 +5,6 @@
 
 namespace tp {
 
-class Collider;
 class GameObject;
 
 /// Pointer events on 3D colliders, once per frame after the UI had its say.
@@ -27,7 +26,6 @@ class PointerPicking {
 
  private:
   PointerEvent event(const PointerFrame& pointer) const;
-  Ref<Collider> pressed_;
   Ref<GameObject> pressedObject_;
   glm::vec2 pressPosition_{0.0f};
   glm::vec3 worldPoint_{0.0f};

@@ -39,7 +39,6 @@ struct ColliderRec {
   bool enabled = true;
   bool inWorld = false;
   std::uint64_t group = 0;
-  std::uint64_t user = 0;
   BodyId body;
   Pose ownerInBody;
   std::uint64_t dirtyPass = 0;  // trigger pass that must look at it again

@@ -136,7 +136,6 @@ std::optional<RayHit> PhysicsWorld::raycast(const Ray& ray, float maxDistance, s
   const ColliderRec* c = colliderOf(cb.m_collisionObject);
   RayHit hit;
   hit.collider = c->id;
-  hit.user = c->user;
   hit.point = toGlm(cb.m_hitPointWorld);
   hit.normal = glm::normalize(toGlm(cb.m_hitNormalWorld));
   hit.distance = cb.m_closestHitFraction * reach;

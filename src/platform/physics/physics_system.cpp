@@ -9,6 +9,7 @@
 #include "platform/physics/character_controller.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/collider_2d.h"
+#include "platform/physics/notify.h"
 #include "platform/physics/overlap_tracker.h"
 #include "platform/physics/rigidbody.h"
 
@@ -18,21 +19,6 @@ namespace {
 Pose nodePose(const Node& n) { return {n.position(), n.rotation()}; }
 
 std::uint64_t groupOf(const GameObject& o) { return reinterpret_cast<std::uintptr_t>(&o); }
-
-/// Calls `call` on every component of `object` (when active), guarded, with
-/// a fresh look at the object's component list; stops once `stillValid` fails.
-template <class F, class V>
-void tell(GameObject& object, const char* callback, V&& stillValid, F&& call) {
-  if (!object.activeInHierarchy()) return;
-  std::vector<Ref<Component>> receivers;
-  for (const auto& c : object.components()) receivers.emplace_back(c.get());
-  for (const auto& r : receivers) {
-    Component* c = r.get();
-    if (!c) continue;
-    if (!stillValid() || !object.activeInHierarchy()) return;
-    guarded({&object, c, callback}, [&] { call(*c); });
-  }
-}
 
 const char* callbackName(ContactPhase phase, bool twoD) {
   switch (phase) {
@@ -222,7 +208,7 @@ void PhysicsSystem::dispatch3D() {
         objects.emplace_back(&r->gameObject());
       for (auto& o : objects) {
         if (!o || !live()) return;
-        tell(*o, name, live, [&](Component& c) {
+        notifyComponents(*o, name, live, [&](Component& c) {
           switch (e.phase) {
             case ContactPhase::Enter: c.onTriggerEnter(*other); break;
             case ContactPhase::Stay: c.onTriggerStay(*other); break;
@@ -262,7 +248,7 @@ void PhysicsSystem::dispatch2D() {
     auto still = [&] { return a && b; };
     const char* name = callbackName(e.phase, true);
     auto side = [&](Collider2D& self, Ref<Collider2D> other) {
-      tell(self.gameObject(), name, still, [&](Component& c) {
+      notifyComponents(self.gameObject(), name, still, [&](Component& c) {
         switch (e.phase) {
           case ContactPhase::Enter: c.onTriggerEnter2D(*other); break;
           case ContactPhase::Stay: c.onTriggerStay2D(*other); break;

@@ -82,8 +82,6 @@ class PhysicsSystem : public EngineSystem {
   std::uint64_t next2DSerial_ = 1;
   std::uint64_t nextOrder_ = 1;
   struct Impl2D;
-  friend class Collider2D;
-  friend struct Impl2D;
   std::unique_ptr<Impl2D> impl2D_;
 };
 

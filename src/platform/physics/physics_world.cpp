@@ -348,7 +348,6 @@ ColliderId PhysicsWorld::addCollider(const ColliderDesc& desc) {
   c.trigger = desc.trigger;
   c.enabled = desc.enabled;
   c.group = desc.group;
-  c.user = desc.user;
   c.object.setUserIndex(kColliderProxy);
   c.object.setUserPointer(&c);
   ColliderId id = impl_->colliders.insert(std::move(rec));
@@ -455,11 +454,6 @@ void PhysicsWorld::setGroup(ColliderId id, std::uint64_t group) {
   impl_->rehome(*c);
 }
 
-std::uint64_t PhysicsWorld::user(ColliderId id) const {
-  const ColliderRec* c = impl_->colliders.get(id);
-  return c ? c->user : 0;
-}
-
 std::uint64_t PhysicsWorld::serial(ColliderId id) const {
   const ColliderRec* c = impl_->colliders.get(id);
   return c ? c->serial : 0;
@@ -534,12 +528,6 @@ WorldTriangles PhysicsWorld::triangles(ColliderId id) const {
     emit(corner(f[0])); emit(corner(f[2])); emit(corner(f[3]));
   }
   return out;
-}
-
-std::size_t PhysicsWorld::colliderCount() const {
-  std::size_t n = 0;
-  impl_->colliders.forEach([&](const ColliderRec&) { ++n; });
-  return n;
 }
 
 // ---- bodies ----

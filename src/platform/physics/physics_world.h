@@ -72,7 +72,6 @@ struct ColliderDesc {
   bool trigger = false;
   bool enabled = true;
   std::uint64_t group = 0;   ///< colliders sharing a non-zero group never touch each other
-  std::uint64_t user = 0;    ///< handed back in hits and events
   std::uint64_t order = 0;   ///< event order key, unique (0: creation order)
 };
 
@@ -88,7 +87,6 @@ struct BodyDesc {
 
 struct RayHit {
   ColliderId collider;
-  std::uint64_t user = 0;
   glm::vec3 point{0.0f};
   glm::vec3 normal{0.0f};
   float distance = 0.0f;
@@ -160,7 +158,6 @@ class PhysicsWorld {
   void setMover(ColliderId id, bool mover);
   /// Whether its owner's pose changed since it was added (or it is a mover).
   bool hasMoved(ColliderId id) const;
-  std::uint64_t user(ColliderId id) const;
   /// The order key (creation order unless given; 0 for stale ids).
   std::uint64_t serial(ColliderId id) const;
   /// The collider follows `body`; `ownerInBody` is its owner's pose in the body's frame.
@@ -216,8 +213,6 @@ class PhysicsWorld {
   /// sliding along them. Its pose is updated; triggers do not block.
   CharacterMoveResult moveCharacter(ColliderId id, const glm::vec3& delta,
                                     const CharacterMoveSettings& settings = {});
-
-  std::size_t colliderCount() const;
 
   struct Impl;
 
