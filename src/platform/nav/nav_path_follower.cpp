@@ -110,7 +110,12 @@ void NavPathFollower::update(const NavQuery* query, float dt, const NavSteering&
     corridor_->path.movePosition(ptr(position_), q.query.get(), &q.filter);
     if (distanceXZ(toVec(corridor_->path.getPos()), position_) > kDivergence) needsPlan_ = true;
   }
-  if (needsPlan_) plan(*query);
+  if (needsPlan_) {
+    plan(*query);
+  } else if (corridor_->valid && destination_ != plannedDestination_) {
+    // A small move of the destination: slide the path's end along the mesh.
+    corridor_->path.moveTargetPosition(ptr(destination_), q.query.get(), &q.filter);
+  }
   if (hasPath_) {
     steer(*query, dt, steering, !follow);
   } else {

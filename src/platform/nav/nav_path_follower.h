@@ -28,8 +28,10 @@ struct NavSteering {
 /// desired velocity: horizontal, towards the next corner of the string-pulled
 /// path, at max speed, braking near the end so that it stops at the stopping
 /// distance. It plans again when the destination moves by more than
-/// kRepathDistance, when its position leaves the corridor (a teleport, a push)
-/// and when the navmesh is patched.
+/// kRepathDistance since the last plan (smaller moves slide the path's end
+/// along the mesh), when its position leaves the corridor (a teleport, a push)
+/// and when the navmesh is patched. Each frame it also cuts the corridor short
+/// where the mesh allows a straighter line.
 ///
 /// An unreachable or off-mesh destination (or start) gives no path and a zero
 /// desired velocity, and one warning line per failure (not one per frame); a

@@ -134,6 +134,17 @@ TEST_F(NavFollowerRoom, FollowsAMovingTarget) {
   EXPECT_NEAR(glm::distance(glm::vec2(body.x, body.z), glm::vec2(target.x, target.z)), 0.5f, 0.15f);
 }
 
+TEST_F(NavFollowerRoom, ReachesADestinationNudgedByLessThanTheRepathDistance) {
+  follower.warp(body);
+  follower.setDestination({-4, 0, 3});
+  NavSteering steering;
+  ASSERT_TRUE(run(10, Driver::Mover, steering));
+  const glm::vec3 nudged(-4.06f, 0, 3.05f);
+  follower.setDestination(nudged);
+  ASSERT_TRUE(run(4 * 60, Driver::Mover, steering));
+  EXPECT_LT(glm::distance(glm::vec2(body.x, body.z), glm::vec2(nudged.x, nudged.z)), 0.015f);
+}
+
 TEST_F(NavFollowerRoom, UnreachableOrOffMeshDestinationsLeaveItStillWithOneLogLine) {
   struct Case {
     const char* what;
