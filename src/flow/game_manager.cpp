@@ -17,7 +17,6 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/reflect/scene_manager.h"
 #include "platform/ui/button.h"
-#include "platform/ui/canvas_group.h"
 #include "platform/ui/text.h"
 #include "presentation/sound_handler.h"
 
@@ -28,9 +27,7 @@ namespace {
 constexpr double kTaskLetterSeconds = 0.1;
 
 /// Shows (1) or hides (0) the persistent sound button.
-void setSoundButtonAlpha(float alpha) {
-  requireComponent<tp::CanvasGroup>(soundHandler::instSound->soundBtn->gameObject()).alpha = alpha;
-}
+void setSoundButtonAlpha(float alpha) { soundHandler::instSound->setButtonAlpha(alpha); }
 
 }  // namespace
 
@@ -139,15 +136,7 @@ tp::Sequence GameManager::loadScene(std::string sceneName) {
   while (!operation->isDone()) co_await tp::nextFrame();
 }
 
-void GameManager::report(const std::string& event) {
-  try {
-    Analytics::instance->Lumsby(event);
-  } catch (const std::exception& e) {
-    tp::warning("analytics event " + event + " not sent: " + e.what());
-  } catch (...) {
-    tp::warning("analytics event " + event + " not sent");
-  }
-}
+void GameManager::report(const std::string& event) { Analytics::send(event); }
 
 void GameManager::bind(tp::Binder<GameManager>& b) {
   b.field("triggerCount", &GameManager::triggerCount)

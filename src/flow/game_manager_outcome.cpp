@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The level's outcome and the ways out of it.
-#include <exception>
-
 #include "flow/game_manager.h"
 #include "flow/player_prefs_manager.h"
 #include "flow/require.h"
+#include "monetisation/adds_calling.h"
+#include "monetisation/swallow_failure.h"
 #include "platform/audio/audio_listener.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/log.h"
@@ -28,10 +28,6 @@ bool unlockAfterWin(int n) {
   }
   return false;
 }
-
-/// Asks the ad placements for a rewarded video; any failure there is logged
-/// and the game goes on.
-void requestRewardedVideo();
 
 }  // namespace
 
@@ -124,7 +120,8 @@ void GameManager::LevelSkip() {
     PlayerPrefsManager::ActivityPref(randomLevel());
   }
   load("GamePlayScene");
-  requestRewardedVideo();
+  // The skip is granted already: no result of the ad is awaited.
+  swallowFailure("rewarded video", [] { AddsCalling::Show_Rewarded_Ads(); });
 }
 
 void GameManager::MainMenu() {
@@ -140,17 +137,3 @@ void GameManager::Questionaire() {
 }
 
 void GameManager::call(std::string Sname) { load(Sname); }
-
-namespace {
-
-void requestRewardedVideo() {
-  try {
-    // AddsCalling::Show_Rewarded_Ads();
-  } catch (const std::exception& e) {
-    tp::warning(std::string("rewarded video not requested: ") + e.what());
-  } catch (...) {
-    tp::warning("rewarded video not requested");
-  }
-}
-
-}  // namespace

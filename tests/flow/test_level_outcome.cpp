@@ -5,6 +5,8 @@
 #include "gameplay_scene.h"
 #include "platform/audio/audio_listener.h"
 #include "platform/audio/audio_source.h"
+#include "platform/services/ad_outcomes.h"
+#include "platform/services/video_ad_network.h"
 
 namespace flowtest {
 namespace {
@@ -19,6 +21,7 @@ struct RuleCase {
   int n, u;
   int expectU, expectN;
 };
+void PrintTo(const RuleCase& c, std::ostream* os) { *os << c.name; }
 
 class ProgressRules : public GameplayTest, public ::testing::WithParamInterface<RuleCase> {};
 
@@ -173,6 +176,27 @@ TEST_F(Outcome, SkippingUnderTheFrozenPanelLoadsTheNextLevelWhichRunsAgain) {
   EXPECT_EQ(tp::Time::timeScale(), 1.0);
 }
 
+TEST_F(Outcome, LevelSkipAsksForARewardedVideoOnceTheSkipIsStoredAndTheLoadHasBegun) {
+  tp::services::resetAdOutcomes();
+  tp::services::VideoAdNetwork::initialize("test-game", false);
+  GameManager& g = startLevel(2, 2);
+  g.LevelSkip();
+  EXPECT_EQ(tp::services::VideoAdNetwork::shownCount(), 1);
+  EXPECT_EQ(tp::services::VideoAdNetwork::lastShownZone(), "video");
+  EXPECT_TRUE(object("Loading").activeSelf());
+  ASSERT_TRUE(runUntilLoaded(&object("Game")));
+  EXPECT_EQ(activeLevel(), 3);
+  tp::services::VideoAdNetwork::shutdown();
+}
+
+TEST_F(Outcome, ASkipIsGrantedWhenNoVideoCanShow) {
+  GameManager& g = startLevel(6, 6);
+  g.LevelSkip();
+  ASSERT_TRUE(runUntilLoaded(&object("Game")));
+  EXPECT_EQ(activeLevel(), 7);
+  EXPECT_EQ(PlayerPrefsManager::UnlockedActivityPref(), 7);
+}
+
 TEST_F(Outcome, GameOverFreezesAtOnceAndTheSoundStaysMutedAfterLeaving) {
   GameManager& g = startLevel(2);
   g.GameOver();
@@ -229,7 +253,7 @@ TEST_F(Outcome, EventsAreSwallowedWhenNoAnalyticsComponentExists) {
   EXPECT_TRUE(object("WinPanel").activeSelf());
   EXPECT_EQ(activeLevel(), 3);
   EXPECT_TRUE(analyticsEvents().empty());
-  EXPECT_TRUE(log.contains("analytics event GamePlay3 not sent"));
+  EXPECT_TRUE(log.contains("analytics event GamePlay3 failed"));
 }
 
 }  // namespace

@@ -55,6 +55,7 @@ struct PlayerCase {
   const char* player;
   float scale;
 };
+void PrintTo(const PlayerCase& c, std::ostream* os) { *os << c.name; }
 
 class PlayerChoice : public LevelStart, public ::testing::WithParamInterface<PlayerCase> {};
 

@@ -26,6 +26,7 @@ struct IntKey {
   std::function<int()> read;
   std::function<void(int)> write;
 };
+void PrintTo(const IntKey& c, std::ostream* os) { *os << c.name; }
 
 class IntAccessors : public ProgressStore, public ::testing::WithParamInterface<IntKey> {};
 
@@ -62,6 +63,7 @@ struct StringKey {
   std::function<std::string()> read;
   std::function<void(const std::string&)> write;
 };
+void PrintTo(const StringKey& c, std::ostream* os) { *os << c.name; }
 
 class StringAccessors : public ProgressStore, public ::testing::WithParamInterface<StringKey> {};
 
