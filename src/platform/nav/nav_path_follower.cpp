@@ -53,10 +53,14 @@ void NavPathFollower::setDestination(glm::vec3 destination) {
 
 void NavPathFollower::resetPath() {
   hasDestination_ = false;
-  hasPath_ = false;
-  corridor_->valid = false;
   status_.reset();
   loggedFailure_.reset();
+  clearPath();
+}
+
+void NavPathFollower::clearPath() {
+  hasPath_ = false;
+  corridor_->valid = false;
   desiredVelocity_ = glm::vec3(0.0f);
   velocity_ = glm::vec3(0.0f);
   remaining_ = std::numeric_limits<float>::infinity();
@@ -82,22 +86,9 @@ void NavPathFollower::update(const NavQuery* query, float dt, const NavSteering&
     position_ = *follow;
     positionKnown_ = true;
   }
-  desiredVelocity_ = glm::vec3(0.0f);
-  if (!hasDestination_) {
-    velocity_ = glm::vec3(0.0f);
-    steeringTarget_ = position_;
-    return;
-  }
-  if (!query) {
-    // No navmesh: whoever failed to build it has said why, once.
-    velocity_ = glm::vec3(0.0f);
-    hasPath_ = false;
-    corridor_->valid = false;
-    remaining_ = std::numeric_limits<float>::infinity();
-    corners_.clear();
-    steeringTarget_ = position_;
-    return;
-  }
+  if (!hasDestination_) return clearPath();
+  // No navmesh: whoever failed to build it has said why, once.
+  if (!query) return clearPath();
   const NavMesh::Impl& mesh = query->mesh().impl();
   NavQuery::Impl& q = query->impl();
   if (plannedMesh_ != mesh.serial || plannedRevision_ != mesh.revision) needsPlan_ = true;
@@ -116,11 +107,7 @@ void NavPathFollower::update(const NavQuery* query, float dt, const NavSteering&
     // A small move of the destination: slide the path's end along the mesh.
     corridor_->path.moveTargetPosition(ptr(destination_), q.query.get(), &q.filter);
   }
-  if (hasPath_) {
-    steer(*query, dt, steering, !follow);
-  } else {
-    velocity_ = glm::vec3(0.0f);
-  }
+  if (hasPath_) steer(*query, dt, steering, !follow);
 }
 
 void NavPathFollower::plan(const NavQuery& query) {
@@ -157,12 +144,7 @@ void NavPathFollower::plan(const NavQuery& query) {
 
 void NavPathFollower::fail(NavPathStatus status, const char* reason) {
   status_ = status;
-  hasPath_ = false;
-  corridor_->valid = false;
-  desiredVelocity_ = glm::vec3(0.0f);
-  remaining_ = std::numeric_limits<float>::infinity();
-  corners_.clear();
-  steeringTarget_ = position_;
+  clearPath();
   if (loggedFailure_ == status) return;
   loggedFailure_ = status;
   warning(navText("%s: cannot go to (%.2f, %.2f, %.2f): %s; standing still", label_.c_str(), double(destination_.x),

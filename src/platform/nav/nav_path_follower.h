@@ -86,6 +86,8 @@ class NavPathFollower {
  private:
   struct Corridor;
   void plan(const NavQuery& query);
+  /// No path: stands still.
+  void clearPath();
   void fail(NavPathStatus status, const char* reason);
   void steer(const NavQuery& query, float dt, const NavSteering& steering, bool simulate);
 
