@@ -32,7 +32,7 @@ class SimProcess : public ::testing::Test {
     // not there, which the log reports once per name.
     std::ofstream(root / "assets" / "scenes" / "Menu.json") << R"({"objects": [
       {"id": "speaker", "name": "Speaker", "components": [{"type": "AudioSource"}]},
-      {"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}], "children": [
+      {"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}, {"type": "GraphicRaycaster"}], "children": [
         {"name": "Play", "components": [
           {"type": "RectTransform", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "sizeDelta": [200, 100]},
           {"type": "Image"},
