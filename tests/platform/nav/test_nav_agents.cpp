@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/nav/character_animation.h"
@@ -162,6 +165,23 @@ TEST_F(NavAgents, ASceneWithoutAgentsNeverBuildsANavmesh) {
     {"name": "Crate", "position": [0, 0.5, 0], "components": [{"type": "BoxCollider", "size": [1, 1, 1]}]}]})");
   engine.runFrames(30, kFrame);
   EXPECT_EQ(log.sink().lines.size(), 0u);
+}
+
+TEST_F(NavAgents, EachLoadedSceneGetsItsOwnNavmesh) {
+  load(kRoomScene);
+  engine.runFrames(5, kFrame);
+  ASSERT_TRUE(agent().hasPath());
+  // The same room with the box turned into a wall across it at z = 3.
+  std::string moved = kRoomScene;
+  moved.replace(moved.find(R"("position": [0, 0.5, 0])"), 23, R"("position": [0, 0.5, 3])");
+  moved.replace(moved.find(R"("size": [2, 1, 6])"), 17, R"("size": [12, 1, 1])");
+  load(moved.c_str());
+  goal->node().setPosition({4, 0, 5});
+  engine.runFrames(5, kFrame);
+  // The old navmesh would let it through; the new one does not.
+  EXPECT_FALSE(agent().hasPath());
+  EXPECT_FALSE(Navigation::reachable({-4, 0, 0}, {4, 0, 5}));
+  EXPECT_TRUE(Navigation::reachable({-4, 0, 0}, {4, 0, 0}));
 }
 
 TEST_F(NavAgents, AnAgentThatMovesItselfWalksAndTurnsWithoutAMover) {
