@@ -161,6 +161,7 @@ TEST_F(Outcome, RestartCancelsAPendingFreezeAndReplaysTheSameLevel) {
   EXPECT_EQ(activeLevel(), 5);
   run(1);
   EXPECT_EQ(tp::Time::timeScale(), 1.0);
+  EXPECT_EQ(analyticsEvents(), (std::vector<std::string>{"GamePlay5", "Levelfailed5", "GamePlay5"}));
 }
 
 TEST_F(Outcome, SkippingUnderTheFrozenPanelLoadsTheNextLevelWhichRunsAgain) {
