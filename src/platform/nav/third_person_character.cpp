@@ -9,7 +9,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
-#include "platform/nav/character_animation.h"
+#include "platform/anim/animator.h"
 #include "platform/physics/character_controller.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
@@ -68,8 +68,10 @@ void ThirdPersonCharacter::Move(glm::vec3 velocity, bool /*crouch*/, bool /*jump
     body.setPosition(body.position() + motion * dt);
   }
 
-  CharacterAnimation::setFloat(gameObject(), "Forward", forward_);
-  CharacterAnimation::setFloat(gameObject(), "Turn", turn_);
+  if (auto* animator = getComponent<Animator>()) {
+    animator->setFloat("Forward", forward_);
+    animator->setFloat("Turn", turn_);
+  }
 }
 
 void ThirdPersonCharacter::turn(glm::vec3 heading, float dt) {

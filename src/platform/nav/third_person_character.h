@@ -22,7 +22,7 @@ namespace tp {
 /// - sets the animation floats "Forward" (the move's forward part in the
 ///   character's frame, the move first shortened to length 1 when longer) and
 ///   "Turn" (the move's heading relative to the facing, radians, + to the
-///   right) on its animation controller, through CharacterAnimation.
+///   right) on its Animator, when it has one.
 /// Crouch and jump are accepted and ignored: this character only walks and runs.
 /// A zero velocity stands the character still (Forward and Turn 0).
 ///

@@ -6,7 +6,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
-#include "platform/nav/character_animation.h"
+#include "platform/anim/animator.h"
 #include "platform/nav/destination_setter.h"
 #include "platform/nav/nav_mesh_agent.h"
 #include "platform/nav/nav_system.h"
@@ -53,9 +53,6 @@ const char* kRoomScene = R"({"objects": [
 
 class NavAgents : public ::testing::Test {
  protected:
-  void SetUp() override { CharacterAnimation::install({}); }
-  void TearDown() override { CharacterAnimation::install({}); }
-
   void load(const char* json) {
     engine.replaceActiveScene(SceneLoader::parse(Json::parse(json), "test", "Room"));
     walker = engine.activeScene().findByPath("Walker");
@@ -245,19 +242,17 @@ TEST_F(NavAgents, ADestinationSetterWithoutAnAgentWarnsOnce) {
 class ThirdPersonMover : public ::testing::Test {
  protected:
   void SetUp() override {
-    CharacterAnimation::install([this](GameObject& o, const std::string& name, float value) {
-      if (&o == character) animation[name] = value;
-    });
     character = &GameObject::create("Character");
+    animator = &character->addComponent<Animator>();
+    animator->setController("Enemy");  // has the floats Forward and Turn
     mover = &character->addComponent<ThirdPersonCharacter>();
     engine.step(kFrame);  // the frame's delta, which Move uses
   }
-  void TearDown() override { CharacterAnimation::install({}); }
 
   Engine engine;
   GameObject* character = nullptr;
   ThirdPersonCharacter* mover = nullptr;
-  std::map<std::string, float> animation;
+  Animator* animator = nullptr;
 };
 
 TEST_F(ThirdPersonMover, SetsForwardAndTurnFromTheVelocityInTheCharactersFrame) {
@@ -279,8 +274,8 @@ TEST_F(ThirdPersonMover, SetsForwardAndTurnFromTheVelocityInTheCharactersFrame) 
     SCOPED_TRACE(c.what);
     character->node().setRotation(glm::quat(1, 0, 0, 0));
     mover->Move(c.velocity, false, false);
-    EXPECT_NEAR(animation["Forward"], c.forward, 1e-4f);
-    EXPECT_NEAR(animation["Turn"], c.turn, 1e-4f);
+    EXPECT_NEAR(animator->getFloat("Forward"), c.forward, 1e-4f);
+    EXPECT_NEAR(animator->getFloat("Turn"), c.turn, 1e-4f);
     EXPECT_NEAR(mover->forwardAmount(), c.forward, 1e-4f);
   }
 }
