@@ -168,29 +168,36 @@ glm::vec2 TextPainter::measure(std::string_view text, float pixelSize) {
   return {width, lineHeight(pixelSize)};
 }
 
-void TextPainter::draw(Painter2D& painter, std::string_view text, glm::vec2 topLeft, float pixelSize, glm::vec4 color) {
+void TextPainter::quads(std::string_view text, float pixelSize, std::vector<Quad>& out) {
   int size = std::max(1, static_cast<int>(std::lround(pixelSize)));
   const float inv = 1.0f / atlasSize;
   const float height = lineHeight(pixelSize);
   layout(text, size, [&](std::uint32_t cp, const Glyph* g, float pen) {
     if (!g) {
       if (cp == ' ') return;
-      glm::vec2 min = topLeft + glm::vec2(pen + size * 0.08f, height * 0.2f);
+      glm::vec2 min(pen + size * 0.08f, height * 0.2f);
       glm::vec2 max = min + glm::vec2(size * 0.44f, height * 0.6f);
       float t = std::max(1.0f, size / 12.0f);
       glm::vec2 uv = whiteUv();
-      glm::vec4 c(1, 0, 1, color.a);
-      painter.rect(atlas_, min, {max.x, min.y + t}, uv, uv, c);
-      painter.rect(atlas_, {min.x, max.y - t}, max, uv, uv, c);
-      painter.rect(atlas_, min, {min.x + t, max.y}, uv, uv, c);
-      painter.rect(atlas_, {max.x - t, min.y}, max, uv, uv, c);
+      out.push_back({min, {max.x, min.y + t}, uv, uv, true});
+      out.push_back({{min.x, max.y - t}, max, uv, uv, true});
+      out.push_back({min, {min.x + t, max.y}, uv, uv, true});
+      out.push_back({{max.x - t, min.y}, max, uv, uv, true});
       return;
     }
     if (g->w == 0) return;
-    glm::vec2 min = topLeft + glm::vec2(std::floor(pen) + g->offsetX, 0);
-    glm::vec2 max = min + glm::vec2(g->w, g->h);
-    painter.rect(atlas_, min, max, glm::vec2(g->x, g->y) * inv, glm::vec2(g->x + g->w, g->y + g->h) * inv, color);
+    glm::vec2 min(std::floor(pen) + g->offsetX, 0);
+    out.push_back({min, min + glm::vec2(g->w, g->h), glm::vec2(g->x, g->y) * inv,
+                   glm::vec2(g->x + g->w, g->y + g->h) * inv, false});
   });
+}
+
+void TextPainter::draw(Painter2D& painter, std::string_view text, glm::vec2 topLeft, float pixelSize, glm::vec4 color) {
+  scratch_.clear();
+  quads(text, pixelSize, scratch_);
+  const glm::vec4 magenta(1, 0, 1, color.a);
+  for (const Quad& q : scratch_)
+    painter.rect(atlas_, topLeft + q.min, topLeft + q.max, q.uv0, q.uv1, q.placeholder ? magenta : color);
 }
 
 }  // namespace tp::gl

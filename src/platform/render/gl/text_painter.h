@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -40,6 +41,17 @@ class TextPainter {
   /// Draws one line with its top-left corner at `topLeft`.
   void draw(Painter2D& painter, std::string_view text, glm::vec2 topLeft, float pixelSize, glm::vec4 color);
 
+  /// One piece of a drawn line: pixels from the line's top-left corner and
+  /// uvs in the atlas. Without a font the pieces are the bars of hollow boxes
+  /// on the white block, drawn in magenta (`placeholder`).
+  struct Quad {
+    glm::vec2 min, max, uv0, uv1;
+    bool placeholder = false;
+  };
+  /// The pieces draw() would add for one line of `text`, appended to `out`,
+  /// for callers that place them themselves (rotated or projected text).
+  void quads(std::string_view text, float pixelSize, std::vector<Quad>& out);
+
  private:
   struct Glyph {
     int x = 0, y = 0, w = 0, h = 0;  // in the atlas
@@ -57,6 +69,7 @@ class TextPainter {
   bool reported_ = false;
   std::map<int, TTF_Font*> fonts_;
   std::unordered_map<std::uint64_t, Glyph> glyphs_;
+  std::vector<Quad> scratch_;
   unsigned atlas_ = 0;
   int penX_ = 0, penY_ = 0, rowHeight_ = 0;
 };
