@@ -5,6 +5,7 @@
 #include "monetisation/kelvo_ads_helper.h"
 #include "monetisation/sorbel_script.h"
 #include "monetisation/store_pages.h"
+#include "monetisation/swallow_failure.h"
 #include "platform/core/log.h"
 #include "platform/os/launcher.h"
 #include "platform/store/player_prefs.h"
@@ -40,6 +41,11 @@ void AddsCalling::More_Games() {
   }
   tp::os::openAddress(address);
 }
+
+void AddsCalling::showAdsOp() { swallowFailure("Show_Ads", [] { Show_Ads(); }); }
+void AddsCalling::showRewardedAdsOp() { swallowFailure("Show_Rewarded_Ads", [] { Show_Rewarded_Ads(); }); }
+void AddsCalling::showRatingOp() { swallowFailure("Show_Rating", [] { Show_Rating(); }); }
+void AddsCalling::moreGamesOp() { swallowFailure("More_Games", [] { More_Games(); }); }
 
 void AddsCalling::bind(tp::Binder<AddsCalling>& b) {
   b.op("Show_Ads", &AddsCalling::showAdsOp)

@@ -9,13 +9,14 @@
 /// | key         | meaning                                                        |
 /// |-------------|----------------------------------------------------------------|
 /// | "adspur"    | non-zero: no full-screen ad from Show_Ads()                    |
-/// | "AmazonAds" | non-zero: no full-screen ad; rating and more-games go to the   |
-/// |             | alternative store                                              |
+/// | "AmazonAds" | non-zero: no full-screen ad, More_Games() rates instead; 1:    |
+/// |             | rating goes to the alternative store                           |
 /// | "Show_Ads"  | 0: the next Show_Ads() asks for a video; 1: an interstitial    |
 ///
 /// The type has no state. Every caller wraps its call (swallowFailure) so
 /// that a failure inside the ads never stops the game. A scene may carry the
-/// component so that event lists can reach the operations by name.
+/// component so that event lists can reach the operations by name; those
+/// entry points swallow failures themselves.
 class AddsCalling : public tp::Component {
  public:
   /// A full-screen ad as the flags say (see the class comment). With
@@ -37,10 +38,11 @@ class AddsCalling : public tp::Component {
   static void bind(tp::Binder<AddsCalling>& b);
 
  private:
-  // Event-list entry points for the static operations above.
-  void showAdsOp() { Show_Ads(); }
-  void showRewardedAdsOp() { Show_Rewarded_Ads(); }
-  void showRatingOp() { Show_Rating(); }
-  void moreGamesOp() { More_Games(); }
+  // Event-list entry points for the static operations above; a failure
+  // inside the ads is logged and goes no further.
+  void showAdsOp();
+  void showRewardedAdsOp();
+  void showRatingOp();
+  void moreGamesOp();
   void noEffectOp() {}
 };

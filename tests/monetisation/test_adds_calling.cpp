@@ -80,9 +80,10 @@ TEST_F(AdsTest, EventListCallersSwallowAFailureInsideTheAds) {
   tp::Registry::invoke(*o.findComponent("KelvoAds"), "ShowKelvoAd", {});
   tp::Registry::invoke(*o.findComponent("AdScene"), "ShowAd", {});
   tp::Registry::invoke(*o.findComponent("AddsCall"), "ShowSorbelInit", {});
+  tp::Registry::invoke(*o.findComponent("AddsCalling"), "Show_Ads", {});
   EXPECT_EQ(log.count("failed: reference to SorbelScript was destroyed") +
                 log.count("failed: reference to SorbelScript is not set"),
-            3);
+            4);
   EXPECT_EQ(log.errorCount(), 0);
 }
 

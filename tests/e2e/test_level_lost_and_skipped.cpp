@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: MIT
+#include "e2e_fixture.h"
+#include "flow/game_manager.h"
+#include "flow/player_prefs_manager.h"
+#include "platform/core/time.h"
+#include "platform/store/player_prefs.h"
+#include "presentation/sound_handler.h"
+
+namespace e2e {
+namespace {
+
+/// A level started straight from the gameplay scene (as `trespass sim --scene
+/// GamePlayScene --level 3` does), lost, and skipped from the lose panel.
+TEST_F(ShippedGame, ALevelStartedDirectlyIsLostAndSkippedFromTheLosePanel) {
+  tp::PlayerPrefs::SetInt("Activity", 3);
+  ASSERT_TRUE(tp::SceneManager::loadSceneNow("GamePlayScene"));
+  frame();
+  // The scene's own music and services copies are the live ones of this run.
+  ASSERT_TRUE(soundHandler::instSound);
+  EXPECT_EQ(analyticsEvents(), std::vector<std::string>{"GamePlay3"});
+  EXPECT_TRUE(object("/Activities/Level4").activeSelf());
+
+  GameManager::instance->ActivityFailed(0);
+  frame();
+  EXPECT_TRUE(object("/PanelCanvas/LosePanel").activeInHierarchy());
+  EXPECT_EQ(analyticsEvents().back(), "Levelfailed3");
+  ASSERT_TRUE(runUntil([] { return tp::Time::timeScale() == 0; }, 2));
+
+  ASSERT_TRUE(click("/PanelCanvas/LosePanel/SkipButton"));
+  EXPECT_TRUE(object("/PanelCanvas/SkipPanel").activeInHierarchy());
+  const GameManager* lost = GameManager::instance.get();
+  int videos = tp::services::VideoAdNetwork::shownCount();
+  ASSERT_TRUE(click("/PanelCanvas/SkipPanel/SkipButton"));
+  EXPECT_EQ(tp::services::VideoAdNetwork::shownCount(), videos + 1);
+  EXPECT_EQ(PlayerPrefsManager::ActivityPref(), 4);
+  EXPECT_EQ(PlayerPrefsManager::UnlockedActivityPref(), 1);
+
+  ASSERT_TRUE(runUntil([&] { return GameManager::instance && GameManager::instance.get() != lost; }, 2));
+  frame();
+  EXPECT_EQ(tp::Time::timeScale(), 1.0);  // the new level runs time again
+  EXPECT_TRUE(object("/Activities/Level5").activeSelf());
+  EXPECT_EQ(analyticsEvents(), (std::vector<std::string>{"GamePlay3", "Levelfailed3", "GamePlay4"}));
+  EXPECT_EQ(log.errorCount(), 0) << errors();
+}
+
+}  // namespace
+}  // namespace e2e
