@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Frame cost of the windowed game's drawing at 1280x720: 500 lit boxes from
-// scene components, particles, and a full-screen UI of panels, buttons and
-// text, through the same renderer as `trespass play`. Runs on the display in
+// scene components, particles, and a full-screen UI of real UI components
+// (canvases, images, buttons, text, a slider, a radial fill), through the same
+// renderer and UI painter as `trespass play`; and the UI alone. Runs on the display in
 // DISPLAY, or starts its own Xvfb (Mesa's software GL) when there is none.
 #include <benchmark/benchmark.h>
 
@@ -15,16 +16,20 @@
 #include <string>
 
 #include "platform/core/engine.h"
+#include "platform/reflect/scene_loader.h"
+#include "platform/render/camera.h"
 #include "platform/render/gl/camera_view.h"
 #include "platform/render/gl/gl_api.h"
 #include "platform/render/gl/gl_window.h"
 #include "platform/render/gl/painter2d.h"
 #include "platform/render/gl/scene_renderer.h"
 #include "platform/render/gl/text_painter.h"
+#include "platform/render/gl/ui_painter.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/render_world.h"
+#include "platform/ui/ui_system.h"
 
 namespace {
 
@@ -90,60 +95,136 @@ void buildScene() {
   sparks.settings.size = 0.3f;
 }
 
-/// A full-screen menu: a backdrop, a panel, 12 buttons with labels and a title.
-void drawUi(tp::gl::Painter2D& p, tp::gl::TextPainter& text, int w, int h) {
-  glm::vec2 white = text.whiteUv();
-  p.begin(w, h);
-  p.rect(text.atlas(), {0, 0}, {float(w), float(h)}, white, white, {0, 0, 0, 0.25f});
-  p.rect(text.atlas(), {80, 60}, {float(w) - 80, float(h) - 60}, white, white, {0.1f, 0.12f, 0.2f, 0.85f});
-  text.draw(p, "Trespass - Level Selection", {120, 80}, 40, {1, 1, 1, 1});
+/// A full-screen menu of real UI components, laid out for 1280 x 720: a
+/// backdrop, a panel, a title, 12 level buttons (each an image with an icon
+/// sprite and two labels) and a status line; over it a HUD canvas with a
+/// radial timer, a slider and a hint with an outline.
+int buildUi() {
+  using tp::Json;
+  auto rect = [](const std::string& name, glm::vec2 min, glm::vec2 size, Json components, Json children = Json::array()) {
+    Json list = {{{"type", "RectTransform"}, {"anchorMin", {0, 0}}, {"anchorMax", {0, 0}}, {"pivot", {0, 0}},
+                  {"anchoredPosition", {min.x, min.y}}, {"sizeDelta", {size.x, size.y}}}};
+    for (auto& c : components) list.push_back(c);
+    return Json{{"name", name}, {"id", name}, {"components", list}, {"children", children}};
+  };
+  auto image = [](glm::vec4 c, Json extra = Json::object()) {
+    Json j = {{"type", "Image"}, {"color", {c.r, c.g, c.b, c.a}}};
+    j.update(extra);
+    return j;
+  };
+  auto text = [](const std::string& t, int size, glm::vec4 c, const char* alignment = "UpperLeft") {
+    return Json{{"type", "Text"}, {"text", t}, {"fontSize", size}, {"alignment", alignment}, {"color", {c.r, c.g, c.b, c.a}}};
+  };
+  auto canvas = [](const std::string& name, int order, Json children) {
+    return Json{{"name", name},
+                {"components", {{{"type", "Canvas"}, {"sortingOrder", order}},
+                                {{"type", "CanvasScaler"}, {"referenceResolution", {1280, 720}}},
+                                {{"type", "GraphicRaycaster"}}}},
+                {"children", children}};
+  };
+  Json menu = Json::array();
+  menu.push_back(rect("Backdrop", {0, 0}, {1280, 720}, {image({0, 0, 0, 0.25f})}));
+  menu.push_back(rect("Panel", {80, 60}, {1120, 600}, {image({0.1f, 0.12f, 0.2f, 0.85f})}));
+  menu.push_back(rect("Title", {120, 580}, {1040, 60}, {text("Trespass - Level Selection", 40, {1, 1, 1, 1})}));
   for (int i = 0; i < 12; ++i) {
-    glm::vec2 at(140 + (i % 4) * 260.0f, 180 + (i / 4) * 150.0f);
-    p.rect(text.atlas(), at, at + glm::vec2(220, 110), white, white, {0.95f, 0.6f, 0.2f, 1});
-    text.draw(p, "Level " + std::to_string(i + 1), at + glm::vec2(40, 30), 28, {0.1f, 0.1f, 0.1f, 1});
-    text.draw(p, "Tap to play", at + glm::vec2(40, 70), 16, {0.2f, 0.2f, 0.2f, 1});
+    std::string n = std::to_string(i + 1);
+    Json labels = {rect("Icon" + n, {150, 30}, {50, 50}, {image({1, 1, 1, 1}, {{"sprite", "wood"}})}),
+                   rect("Name" + n, {20, 50}, {180, 40}, {text("Level " + n, 28, {0.1f, 0.1f, 0.1f, 1})}),
+                   rect("Hint" + n, {20, 15}, {180, 30}, {text("Tap to play", 16, {0.2f, 0.2f, 0.2f, 1})})};
+    glm::vec2 at(140 + (i % 4) * 260.0f, 430 - (i / 4) * 150.0f);
+    menu.push_back(rect("Level" + n, at, {220, 110},
+                        {image({0.95f, 0.6f, 0.2f, 1}), {{"type", "Button"}, {"interactable", i < 9}}}, labels));
   }
-  text.draw(p, "Cash: 1200   Outfit: 2   Sound: on", {120, float(h) - 100}, 22, {1, 1, 0.8f, 1});
-  p.end();
+  menu.push_back(rect("Status", {120, 70}, {1040, 40}, {text("Cash: 1200   Outfit: 2   Sound: on", 22, {1, 1, 0.8f, 1})}));
+
+  Json fill = {{"name", "Fill"}, {"id", "Fill"},
+               {"components", {{{"type", "RectTransform"}, {"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"sizeDelta", {0, 0}}},
+                               image({0.3f, 0.8f, 0.3f, 1})}}};
+  Json hud = {rect("Timer", {1160, 640}, {64, 64},
+                   {image({1, 1, 1, 0.9f}, {{"imageType", "Filled"}, {"fillMethod", "Radial"}, {"fillAmount", 0.6f}})}),
+              rect("Volume", {1000, 20}, {240, 16}, {image({0.2f, 0.2f, 0.2f, 1}), {{"type", "Slider"}, {"fillRect", "Fill"}, {"value", 0.7f}}},
+                   {fill}),
+              rect("Tip", {20, 680}, {700, 30},
+                   {text("Sneak past the owner while the timer runs", 20, {1, 1, 1, 1}),
+                    {{"type", "Outline"}, {"effectColor", {0, 0, 0, 1}}, {"effectDistance", {1, -1}}}})};
+  Json ui = {canvas("Menu", 0, menu), canvas("Hud", 1, hud)};
+  for (auto& root : ui) tp::SceneLoader::instantiate(root, nullptr, "bench");
+  return static_cast<int>(tp::UISystem::get().drawables().size());
 }
 
-void BM_GameplayFrame(benchmark::State& state) {
-  static OwnDisplay display;
-  std::string error;
-  tp::WindowOptions options;
-  options.vsync = false;
-  auto window = tp::GlWindow::open(options, error);
-  if (!window) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
+struct Frame {
+  std::unique_ptr<tp::GlWindow> window;
   tp::SceneRenderer renderer;
   tp::gl::Painter2D painter;
   tp::gl::TextPainter text;
-  if (!renderer.init(error) || !painter.init(error)) {
-    state.SkipWithError(error.c_str());
+  std::string error;
+  bool open() {
+    static OwnDisplay display;
+    tp::WindowOptions options;
+    options.vsync = false;
+    window = tp::GlWindow::open(options, error);
+    if (!window || !renderer.init(error) || !painter.init(error)) return false;
+    text.init();
+    return true;
+  }
+};
+
+/// One frame of play: the engine's step, 500 lit boxes, particles and the UI.
+void BM_GameplayFrame(benchmark::State& state) {
+  Frame f;
+  if (!f.open()) {
+    state.SkipWithError(f.error.c_str());
     return;
   }
-  text.init();
   tp::Engine engine;
+  glm::ivec2 size = f.window->drawableSize();
+  tp::Camera::setScreenSize(glm::vec2(size));
   buildScene();
+  const int elements = buildUi();
+  tp::gl::UiPainter ui(f.painter, f.text, f.renderer.textures());
   tp::FrameScene frame;
-  glm::ivec2 size = window->drawableSize();
-  std::printf("%s, %dx%d\n", window->description().c_str(), size.x, size.y);
+  std::printf("%s, %dx%d, %d UI elements\n", f.window->description().c_str(), size.x, size.y, elements);
   for (auto _ : state) {
     engine.step(1.0 / 60);
     engine.system<tp::RenderWorld>().collect(tp::gl::mainCameraView(size.x, size.y), frame);
-    renderer.render(frame, size.x, size.y);
-    drawUi(painter, text, size.x, size.y);
+    f.renderer.render(frame, size.x, size.y);
+    ui.draw(size.x, size.y);
     tp::gl::glFinish();
-    window->swap();
+    f.window->swap();
   }
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-  state.counters["drawn"] = renderer.stats().itemsDrawn;
-  state.counters["culled"] = renderer.stats().itemsCulled;
-  state.counters["draw_calls"] = renderer.stats().drawCalls + painter.drawCalls();
+  state.counters["drawn"] = f.renderer.stats().itemsDrawn;
+  state.counters["culled"] = f.renderer.stats().itemsCulled;
+  state.counters["ui_elements"] = elements;
+  state.counters["draw_calls"] = f.renderer.stats().drawCalls + f.painter.drawCalls();
+  state.counters["ui_draw_calls"] = f.painter.drawCalls();
+}
+
+/// The UI alone over a cleared screen: what the UI costs of a frame.
+void BM_UiFrame(benchmark::State& state) {
+  Frame f;
+  if (!f.open()) {
+    state.SkipWithError(f.error.c_str());
+    return;
+  }
+  tp::Engine engine;
+  glm::ivec2 size = f.window->drawableSize();
+  tp::Camera::setScreenSize(glm::vec2(size));
+  const int elements = buildUi();
+  tp::gl::UiPainter ui(f.painter, f.text, f.renderer.textures());
+  tp::FrameScene empty;
+  for (auto _ : state) {
+    f.renderer.render(empty, size.x, size.y);
+    ui.draw(size.x, size.y);
+    tp::gl::glFinish();
+    f.window->swap();
+  }
+  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["ui_elements"] = elements;
+  state.counters["ui_draw_calls"] = f.painter.drawCalls();
 }
 BENCHMARK(BM_GameplayFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+BENCHMARK(BM_UiFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 
 }  // namespace
 
