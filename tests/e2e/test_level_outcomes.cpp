@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// Level outcomes in the shipped gameplay scene and the ways out of them.
 #include "e2e_fixture.h"
 #include "flow/game_manager.h"
 #include "flow/player_prefs_manager.h"
@@ -40,6 +41,31 @@ TEST_F(ShippedGame, ALevelStartedDirectlyIsLostAndSkippedFromTheLosePanel) {
   EXPECT_EQ(tp::Time::timeScale(), 1.0);  // the new level runs time again
   EXPECT_TRUE(object("/Activities/Level5").activeSelf());
   EXPECT_EQ(analyticsEvents(), (std::vector<std::string>{"GamePlay3", "Levelfailed3", "GamePlay4"}));
+  EXPECT_EQ(log.errorCount(), 0) << errors();
+}
+
+}  // namespace
+}  // namespace e2e
+
+namespace e2e {
+namespace {
+
+TEST_F(ShippedGame, TheWinPanelLeadsToTheQuestionaireAndFromThereBackToTheMenu) {
+  ASSERT_TRUE(tp::SceneManager::loadSceneNow("GamePlayScene"));
+  frame();
+  GameManager::instance->ActivityCompleted(0);
+  ASSERT_TRUE(runUntil([] { return tp::Time::timeScale() == 0; }, 2));
+  ASSERT_TRUE(click("/PanelCanvas/WinPanel/QuestionaireButton"));
+  ASSERT_TRUE(runUntil([] { return sceneIs("Questionaire"); }, 2));
+  frame();
+  EXPECT_EQ(tp::Time::timeScale(), 1.0);
+  ASSERT_TRUE(click("/QuestionaireCanvas/JustRight"));
+  EXPECT_TRUE(object("/QuestionaireCanvas/Thanks").activeSelf());
+  ASSERT_TRUE(click("/QuestionaireCanvas/BackButton"));
+  EXPECT_TRUE(object("/QuestionaireCanvas/Loading").activeSelf());
+  ASSERT_TRUE(runUntil([] { return sceneIs("MainMenu"); }, 2));
+  frame();
+  EXPECT_EQ(analyticsEvents().back(), "MainMenu");
   EXPECT_EQ(log.errorCount(), 0) << errors();
 }
 
