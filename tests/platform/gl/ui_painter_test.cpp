@@ -162,6 +162,18 @@ TEST_F(UiPainterTest, AnImageFillsItsRectangleCountedFromTheScreensBottomLeft) {
   EXPECT_TRUE(near(at(9, 20), black, 2));
 }
 
+TEST_F(UiPainterTest, ATurnedElementIsDrawnTurned) {
+  TP_UI_SETUP();
+  Json bar = uiRect("Bar", {80, 60}, {100, 20}, js::image({1, 1, 0, 1}));
+  bar["components"][0]["pivot"] = {0.5, 0.5};
+  bar["rotation"] = {0, 0, 90};
+  load(screenCanvas("Canvas", bar));
+  draw();
+  EXPECT_TRUE(near(at(80, 100), {255, 255, 0}, 2)) << "upright now";
+  EXPECT_TRUE(near(at(80, 20), {255, 255, 0}, 2));
+  EXPECT_TRUE(near(at(120, 60), black, 2)) << "no longer lying";
+}
+
 struct FillCase {
   const char* method;
   int origin;

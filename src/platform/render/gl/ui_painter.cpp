@@ -194,7 +194,8 @@ void UiPainter::text(const UIDrawable& d, const Placement& at) {
   const float top = row == 0 ? 0 : row == 1 ? (at.size.y - blockHeight) * 0.5f : at.size.y - blockHeight;
 
   quads_.clear();
-  std::vector<std::pair<std::size_t, glm::vec2>> starts;  // first quad of each line, its origin
+  std::vector<std::pair<std::size_t, glm::vec2>>& starts = lineStarts_;
+  starts.clear();
   for (std::size_t i = 0; i < broken.size(); ++i) {
     const float w = broken[i].width * scale;
     const float left = column == 0 ? 0 : column == 1 ? (at.size.x - w) * 0.5f : at.size.x - w;

@@ -3,6 +3,7 @@
 #pragma once
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -55,6 +56,7 @@ class UiPainter {
   TextureCache& textures_;
   std::vector<glm::vec2> shape_;
   std::vector<TextPainter::Quad> quads_;
+  std::vector<std::pair<std::size_t, glm::vec2>> lineStarts_;  // each line's first quad and its origin
   std::unordered_map<std::string, std::vector<Line>> layouts_;
 };
 
