@@ -78,6 +78,12 @@ void Registry::invoke(Component& target, std::string_view operation, const Value
   op->call(target, arg);
 }
 
+void checkBindableFieldName(const TypeInfo& info, const std::string& name) {
+  if (name == "type" || name == "enabled")
+    throw std::logic_error(info.name + ": a field may not be named '" + name + "' (scene files use it for every component)");
+  if (info.findField(name)) throw std::logic_error(info.name + ": field '" + name + "' is bound twice");
+}
+
 void addBuiltinOperations(TypeInfo& info) {
   if (info.findOperations("enabled").empty())
     info.operations.push_back({"enabled", ArgKind::Bool, "bool",

@@ -68,6 +68,10 @@ class Registry {
   std::vector<std::unique_ptr<TypeInfo>> types_;
 };
 
+/// Scene files use "type" and "enabled" for every component, so no field may
+/// take those names, nor one bound twice; throws std::logic_error at start-up.
+void checkBindableFieldName(const TypeInfo& info, const std::string& name);
+
 /// Binds one component type's fields, operations and named sequences; used
 /// in the type's static bind function:
 ///
@@ -84,6 +88,7 @@ class Binder {
   template <class C, class F>
   Binder& field(std::string name, F C::*member) {
     static_assert(std::is_base_of_v<C, T>);
+    checkFieldName(name);
     info_.fields.push_back(
         {std::move(name),
          [member](Component& c, const Json& j, LoadContext& cx) { Codec<F>::read(j, static_cast<T&>(c).*member, cx); },
@@ -94,6 +99,7 @@ class Binder {
   /// A field read and written through accessors.
   template <class F, class G, class S>
   Binder& property(std::string name, G getter, S setter) {
+    checkFieldName(name);
     info_.fields.push_back({std::move(name),
                             [setter](Component& c, const Json& j, LoadContext& cx) {
                               F value{};
@@ -152,6 +158,7 @@ class Binder {
   TypeInfo& info() { return info_; }
 
  private:
+  void checkFieldName(const std::string& name) const { checkBindableFieldName(info_, name); }
   TypeInfo& info_;
 };
 

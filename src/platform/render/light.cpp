@@ -10,7 +10,7 @@ void Light::awake() { Engine::current().system<RenderWorld>().add(*this); }
 
 void Light::bind(Binder<Light>& b) {
   b.enumeration<Type>("LightType", {{"Directional", Type::Directional}, {"Ambient", Type::Ambient}})
-      .field("type", &Light::type)
+      .field("lightType", &Light::type)  // "type" names the component in scene files
       .field("color", &Light::color)
       .field("intensity", &Light::intensity);
 }

@@ -198,3 +198,19 @@ TEST(RandomSource, DrawsStayInTheirRangesAndRepeatForASeed) {
 
 }  // namespace
 }  // namespace tp::test
+
+namespace tp::test {
+namespace {
+
+TEST(Registry, RefusesFieldsNamedLikeSceneKeysOrBoundTwice) {
+  TypeInfo info;
+  info.name = "Bad";
+  Binder<Holder> b(info);
+  EXPECT_THROW(b.field("type", &Holder::count), std::logic_error);
+  EXPECT_THROW(b.field("enabled", &Holder::flag), std::logic_error);
+  b.field("count", &Holder::count);
+  EXPECT_THROW(b.field("count", &Holder::count), std::logic_error);
+}
+
+}  // namespace
+}  // namespace tp::test
