@@ -223,8 +223,8 @@ void BM_UiFrame(benchmark::State& state) {
   state.counters["ui_elements"] = elements;
   state.counters["ui_draw_calls"] = f.painter.drawCalls();
 }
-BENCHMARK(BM_GameplayFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
-BENCHMARK(BM_UiFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+BENCHMARK(BM_GameplayFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->MinTime(3);
+BENCHMARK(BM_UiFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->MinTime(2);
 
 }  // namespace
 
