@@ -169,8 +169,11 @@ struct Frame {
   }
 };
 
-/// One frame of play: the engine's step, 500 lit boxes, particles and the UI.
-void BM_GameplayFrame(benchmark::State& state) {
+/// Frames of what `parts` names: the 3D scene (500 lit boxes, particles, the
+/// engine's step), the UI, or both (one frame of play).
+enum Parts { Scene = 1, Ui = 2, Both = 3 };
+
+void runFrames(benchmark::State& state, int parts) {
   Frame f;
   if (!f.open()) {
     state.SkipWithError(f.error.c_str());
@@ -179,52 +182,43 @@ void BM_GameplayFrame(benchmark::State& state) {
   tp::Engine engine;
   glm::ivec2 size = f.window->drawableSize();
   tp::Camera::setScreenSize(glm::vec2(size));
-  buildScene();
-  const int elements = buildUi();
+  if (parts & Scene) buildScene();
+  const int elements = (parts & Ui) ? buildUi() : 0;
   tp::gl::UiPainter ui(f.painter, f.text, f.renderer.textures());
   tp::FrameScene frame;
-  std::printf("%s, %dx%d, %d UI elements\n", f.window->description().c_str(), size.x, size.y, elements);
+  static bool told = false;
+  if (parts == Both && !told && (told = true))
+    std::printf("%s, %dx%d, %d UI elements\n", f.window->description().c_str(), size.x, size.y, elements);
   for (auto _ : state) {
     engine.step(1.0 / 60);
-    engine.system<tp::RenderWorld>().collect(tp::gl::mainCameraView(size.x, size.y), frame);
+    if (parts & Scene) engine.system<tp::RenderWorld>().collect(tp::gl::mainCameraView(size.x, size.y), frame);
     f.renderer.render(frame, size.x, size.y);
-    ui.draw(size.x, size.y);
+    if (parts & Ui) ui.draw(size.x, size.y);
     tp::gl::glFinish();
     f.window->swap();
   }
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-  state.counters["drawn"] = f.renderer.stats().itemsDrawn;
-  state.counters["culled"] = f.renderer.stats().itemsCulled;
-  state.counters["ui_elements"] = elements;
-  state.counters["draw_calls"] = f.renderer.stats().drawCalls + f.painter.drawCalls();
-  state.counters["ui_draw_calls"] = f.painter.drawCalls();
+  if (parts & Scene) {
+    state.counters["drawn"] = f.renderer.stats().itemsDrawn;
+    state.counters["culled"] = f.renderer.stats().itemsCulled;
+    state.counters["scene_draw_calls"] = f.renderer.stats().drawCalls;
+  }
+  if (parts & Ui) {
+    state.counters["ui_elements"] = elements;
+    state.counters["ui_draw_calls"] = f.painter.drawCalls();
+  }
 }
 
-/// The UI alone over a cleared screen: what the UI costs of a frame.
-void BM_UiFrame(benchmark::State& state) {
-  Frame f;
-  if (!f.open()) {
-    state.SkipWithError(f.error.c_str());
-    return;
-  }
-  tp::Engine engine;
-  glm::ivec2 size = f.window->drawableSize();
-  tp::Camera::setScreenSize(glm::vec2(size));
-  const int elements = buildUi();
-  tp::gl::UiPainter ui(f.painter, f.text, f.renderer.textures());
-  tp::FrameScene empty;
-  for (auto _ : state) {
-    f.renderer.render(empty, size.x, size.y);
-    ui.draw(size.x, size.y);
-    tp::gl::glFinish();
-    f.window->swap();
-  }
-  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-  state.counters["ui_elements"] = elements;
-  state.counters["ui_draw_calls"] = f.painter.drawCalls();
-}
+void BM_GameplayFrame(benchmark::State& state) { runFrames(state, Both); }
+/// What each half costs of a frame.
+void BM_SceneOnlyFrame(benchmark::State& state) { runFrames(state, Scene); }
+void BM_UiOnlyFrame(benchmark::State& state) { runFrames(state, Ui); }
+
+// Real time sets the frame rate; the CPU column is the whole process's,
+// the GL driver's rendering threads included, which is steadier on a busy machine.
 BENCHMARK(BM_GameplayFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->MinTime(3);
-BENCHMARK(BM_UiFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->MinTime(2);
+BENCHMARK(BM_SceneOnlyFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->MinTime(2);
+BENCHMARK(BM_UiOnlyFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->MinTime(2);
 
 }  // namespace
 

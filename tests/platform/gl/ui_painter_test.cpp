@@ -427,7 +427,7 @@ TEST_F(UiPainterTest, AWorldSpaceCanvasIsSeenThroughTheMainCamera) {
   EXPECT_TRUE(litPixels(frame).empty()) << "behind the camera nothing shows";
 }
 
-TEST_F(UiPainterTest, PlainImagesAndTextBatchIntoOneDrawCall) {
+TEST_F(UiPainterTest, ElementsSideBySideBatchByTextureInWhateverOrder) {
   TP_UI_SETUP();
   writeTexture("dot", 1, 1, {255, 255, 255, 255});
   Json children = Json::array();
@@ -435,13 +435,29 @@ TEST_F(UiPainterTest, PlainImagesAndTextBatchIntoOneDrawCall) {
     std::string n = std::to_string(i);
     children.push_back(uiRect("Box" + n, {i * 30.0f, 0}, {25, 25}, js::image({1, 1, 1, 1})));
     children.push_back(uiRect("Label" + n, {i * 30.0f, 30}, {30, 20}, js::text("L" + n, 12, {1, 1, 1, 1})));
+    children.push_back(uiRect("Icon" + n, {i * 30.0f, 60}, {25, 25}, js::image({1, 1, 1, 1}, {{"sprite", "dot"}})));
   }
   load(screenCanvas("Canvas", children));
   draw();
-  EXPECT_EQ(painter->drawCalls(), 1);
-  object("Canvas/Box2").getComponent<tp::Image>()->setSprite("dot");
+  EXPECT_EQ(painter->drawCalls(), 3) << "the plain images, the text and the icons, one call each";
+  EXPECT_TRUE(near(at(10, 70), {255, 255, 255}, 2)) << "the icons are drawn";
+}
+
+TEST_F(UiPainterTest, BatchingKeepsOverlappingElementsInDrawOrder) {
+  TP_UI_SETUP();
+  writeTexture("greenery", 1, 1, {0, 255, 0, 255});
+  // Red (plain), then green (its own texture) over it, then blue (plain) over green;
+  // a plain white square far from them could join red's batch.
+  load(screenCanvas("Canvas", {uiRect("Red", {10, 10}, {50, 50}, js::image({1, 0, 0, 1})),
+                               uiRect("Green", {40, 10}, {50, 50}, js::image({1, 1, 1, 1}, {{"sprite", "greenery"}})),
+                               uiRect("Blue", {70, 10}, {50, 50}, js::image({0, 0, 1, 1})),
+                               uiRect("White", {130, 90}, {20, 20}, js::image({1, 1, 1, 1}))}));
   draw();
-  EXPECT_EQ(painter->drawCalls(), 3) << "a sprite's own texture splits the batch";
+  EXPECT_TRUE(near(at(25, 35), {255, 0, 0}, 2));
+  EXPECT_TRUE(near(at(50, 35), {0, 255, 0}, 2)) << "green over red";
+  EXPECT_TRUE(near(at(80, 35), {0, 0, 255}, 2)) << "blue over green";
+  EXPECT_TRUE(near(at(140, 100), {255, 255, 255}, 2));
+  EXPECT_EQ(painter->drawCalls(), 3);
 }
 
 }  // namespace

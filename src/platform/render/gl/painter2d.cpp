@@ -32,6 +32,14 @@ layout(location = 0) out vec4 fragColor;
 void main() { fragColor = texture(uTexture, vUv) * vColor; }
 )";
 
+// Plain colours skip the texture: on a software rasteriser sampling costs
+// about as much as the rest of the fragment's work.
+const char* solidFragmentBody = R"(
+in vec4 vColor;
+layout(location = 0) out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
+
 }  // namespace
 
 Painter2D::Painter2D() = default;
@@ -44,6 +52,8 @@ Painter2D::~Painter2D() {
 bool Painter2D::init(std::string& error) {
   shader_ = std::make_unique<ShaderProgram>();
   if (!shader_->build("2d", vertexBody, fragmentBody, error)) return false;
+  solid_ = std::make_unique<ShaderProgram>();
+  if (!solid_->build("2d solid", vertexBody, solidFragmentBody, error)) return false;
   glGenVertexArrays(1, &vao_);
   glBindVertexArray(vao_);
   glGenBuffers(1, &buffer_);
@@ -72,9 +82,13 @@ void Painter2D::begin(int width, int height) {
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  const float w = static_cast<float>(std::max(width, 1)), h = static_cast<float>(std::max(height, 1));
+  solid_->use();
+  glUniform2f(solid_->uniform("uScreen"), w, h);
   shader_->use();
-  glUniform2f(shader_->uniform("uScreen"), static_cast<float>(std::max(width, 1)), static_cast<float>(std::max(height, 1)));
+  glUniform2f(shader_->uniform("uScreen"), w, h);
   glUniform1i(shader_->uniform("uTexture"), 0);
+  solidBound_ = false;
   glActiveTexture(GL_TEXTURE0);
 }
 
@@ -95,7 +109,11 @@ void Painter2D::rect(unsigned texture, glm::vec2 min, glm::vec2 max, glm::vec2 u
 
 void Painter2D::flush() {
   if (vertices_.empty()) return;
-  glBindTexture(GL_TEXTURE_2D, texture_);
+  if ((texture_ == 0) != solidBound_) {
+    solidBound_ = texture_ == 0;
+    (solidBound_ ? *solid_ : *shader_).use();
+  }
+  if (texture_) glBindTexture(GL_TEXTURE_2D, texture_);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, buffer_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),

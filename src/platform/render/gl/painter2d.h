@@ -29,7 +29,8 @@ class Painter2D {
 
   bool init(std::string& error);
   void begin(int width, int height);
-  /// Adds a triangle; `texture` is a GL texture name.
+  /// Adds a triangle; `texture` is a GL texture name, or 0 for the plain
+  /// vertex colour (cheaper to fill than a texture of white).
   void triangle(unsigned texture, const Vertex& a, const Vertex& b, const Vertex& c);
   /// An axis-aligned rectangle; uv0 at the top-left corner, uv1 at the bottom-right.
   void rect(unsigned texture, glm::vec2 min, glm::vec2 max, glm::vec2 uv0, glm::vec2 uv1, glm::vec4 color);
@@ -40,7 +41,8 @@ class Painter2D {
 
  private:
   void flush();
-  std::unique_ptr<ShaderProgram> shader_;
+  std::unique_ptr<ShaderProgram> shader_, solid_;
+  bool solidBound_ = false;
   unsigned vao_ = 0, buffer_ = 0;
   unsigned texture_ = 0;
   std::vector<Vertex> vertices_;

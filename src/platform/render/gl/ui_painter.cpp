@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 #include <glm/gtc/constants.hpp>
 
@@ -129,7 +130,8 @@ void UiPainter::draw(int width, int height) {
 }
 
 void UiPainter::draw(const std::vector<UIDrawable>& list, int width, int height, const glm::mat4& viewProjection) {
-  painter_.begin(width, height);
+  vertices_.clear();
+  pieces_.clear();
   const glm::vec2 window(static_cast<float>(width), static_cast<float>(height));
   Placement at;
   for (const UIDrawable& d : list) {
@@ -138,12 +140,54 @@ void UiPainter::draw(const std::vector<UIDrawable>& list, int width, int height,
     if (d.kind == UIDrawable::Kind::Image) image(d, at);
     else text(d, at);
   }
+  painter_.begin(width, height);
+  for (std::size_t i : batchOrder()) {
+    const Piece& p = pieces_[i];
+    for (std::size_t v = p.begin; v + 2 < p.end; v += 3)
+      painter_.triangle(p.texture, vertices_[v], vertices_[v + 1], vertices_[v + 2]);
+  }
   painter_.end();
 }
 
+void UiPainter::begin(unsigned texture) {
+  pieces_.push_back({texture, vertices_.size(), vertices_.size(), glm::vec2(std::numeric_limits<float>::max()), glm::vec2(std::numeric_limits<float>::lowest()), 0});
+}
+
+void UiPainter::add(const Painter2D::Vertex& a, const Painter2D::Vertex& b, const Painter2D::Vertex& c) {
+  Piece& p = pieces_.back();
+  vertices_.insert(vertices_.end(), {a, b, c});
+  p.end = vertices_.size();
+  p.min = glm::min(p.min, glm::min(a.position, glm::min(b.position, c.position)));
+  p.max = glm::max(p.max, glm::max(a.position, glm::max(b.position, c.position)));
+}
+
+const std::vector<std::size_t>& UiPainter::batchOrder() {
+  // An element goes one layer above every earlier element it overlaps that
+  // uses another texture, and into the same layer as earlier ones of its own
+  // texture. Drawing layer by layer, each layer texture by texture, keeps
+  // every overlapping pair in order, and elements side by side share a batch.
+  auto overlap = [](const Piece& a, const Piece& b) {
+    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+  };
+  for (std::size_t i = 0; i < pieces_.size(); ++i) {
+    Piece& p = pieces_[i];
+    p.layer = 0;
+    for (std::size_t j = 0; j < i; ++j)
+      if (overlap(p, pieces_[j])) p.layer = std::max(p.layer, pieces_[j].layer + (pieces_[j].texture != p.texture ? 1 : 0));
+  }
+  order_.resize(pieces_.size());
+  for (std::size_t i = 0; i < order_.size(); ++i) order_[i] = i;
+  std::stable_sort(order_.begin(), order_.end(), [&](std::size_t a, std::size_t b) {
+    const Piece &pa = pieces_[a], &pb = pieces_[b];
+    if (pa.layer != pb.layer) return pa.layer < pb.layer;
+    return pa.texture < pb.texture;
+  });
+  return order_;
+}
+
 void UiPainter::image(const UIDrawable& d, const Placement& at) {
-  unsigned texture = text_.atlas();  // its white block: plain colours batch with text
-  glm::vec2 uvTopLeft = text_.whiteUv(), uvBottomRight = uvTopLeft;
+  unsigned texture = 0;  // the plain colour
+  glm::vec2 uvTopLeft(0.0f), uvBottomRight(0.0f);
   if (d.sprite.valid()) {
     if (std::shared_ptr<Texture> t = d.sprite.texture(); t && t->width() > 0 && t->height() > 0) {
       texture = textures_.get(t.get());
@@ -158,6 +202,8 @@ void UiPainter::image(const UIDrawable& d, const Placement& at) {
     }
   }
   imageShape(d, shape_);
+  if (shape_.empty()) return;
+  begin(texture);
   auto emit = [&](glm::vec4 color, glm::vec2 offset) {
     if (color.a <= 0) return;
     const std::uint32_t c = Painter2D::pack(color);
@@ -167,7 +213,7 @@ void UiPainter::image(const UIDrawable& d, const Placement& at) {
         glm::vec2 t = shape_[i + k];
         v[k] = {at.toWindow(t * at.size + offset), uvTopLeft + (uvBottomRight - uvTopLeft) * t, c};
       }
-      painter_.triangle(texture, v[0], v[1], v[2]);
+      add(v[0], v[1], v[2]);
     }
   };
   if (d.outline) {
@@ -203,7 +249,8 @@ void UiPainter::text(const UIDrawable& d, const Placement& at) {
     text_.quads(broken[i].text, raster, quads_);
   }
 
-  const unsigned atlas = text_.atlas();
+  if (quads_.empty()) return;
+  begin(text_.atlas());
   auto emit = [&](glm::vec4 color, glm::vec2 offset) {
     if (color.a <= 0) return;
     const std::uint32_t c = Painter2D::pack(color), magenta = Painter2D::pack({1, 0, 1, color.a});
@@ -223,8 +270,8 @@ void UiPainter::text(const UIDrawable& d, const Placement& at) {
       };
       Painter2D::Vertex tl = corner(g.min, g.uv0), tr = corner({g.max.x, g.min.y}, {g.uv1.x, g.uv0.y}),
                         br = corner(g.max, g.uv1), bl = corner({g.min.x, g.max.y}, {g.uv0.x, g.uv1.y});
-      painter_.triangle(atlas, tl, tr, br);
-      painter_.triangle(atlas, tl, br, bl);
+      add(tl, tr, br);
+      add(tl, br, bl);
     }
   };
   if (d.outline) {
