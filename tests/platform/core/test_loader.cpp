@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "holder.h"
+#include "temp_dir.h"
 #include "platform/core/log.h"
 #include "platform/reflect/assets.h"
 #include "platform/reflect/scene_loader.h"
@@ -114,7 +115,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Loader, AFailedSceneLoadLeavesTheCurrentSceneAndLogsOneLine) {
   ScopedLogCapture log;
-  std::filesystem::path dir = std::filesystem::temp_directory_path() / "tp_loader_test";
+  TempDir temp;
+  const std::filesystem::path& dir = temp.path();
   std::filesystem::create_directories(dir / "scenes");
   std::ofstream(dir / "scenes" / "Broken.json") << R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})";
   assets::setRoot(dir);
@@ -129,7 +131,8 @@ TEST_F(Loader, AFailedSceneLoadLeavesTheCurrentSceneAndLogsOneLine) {
 }
 
 TEST_F(Loader, PrefabInstancesTakeOverridesAndKeepTheirOwnIdsLocal) {
-  std::filesystem::path dir = std::filesystem::temp_directory_path() / "tp_prefab_test";
+  TempDir temp;
+  const std::filesystem::path& dir = temp.path();
   std::filesystem::create_directories(dir / "prefabs");
   std::ofstream(dir / "prefabs" / "Lamp.json") << R"({"name": "Lamp", "components": [
       {"type": "Holder", "count": 1, "target": "bulb"}],

@@ -8,6 +8,7 @@
 #include "platform/reflect/assets.h"
 #include "platform/reflect/scene_manager.h"
 #include "probe.h"
+#include "temp_dir.h"
 
 namespace tp::test {
 namespace {
@@ -15,7 +16,7 @@ namespace {
 class Scenes : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = std::filesystem::temp_directory_path() / "tp_scene_manager_test";
+    dir = temp.path();
     std::filesystem::create_directories(dir / "scenes");
     std::ofstream(dir / "scenes" / "First.json") << R"({"objects": [{"name": "One", "components": [{"type": "Probe"}]}]})";
     std::ofstream(dir / "scenes" / "Second.json") << R"({"objects": [{"name": "Two", "tag": "MainCamera"}]})";
@@ -23,6 +24,7 @@ class Scenes : public ::testing::Test {
     Probe::journal().clear();
   }
   void TearDown() override { assets::setRoot({}); }
+  TempDir temp;
   std::filesystem::path dir;
   Engine engine;
 };
