@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
+#include "support/scene_lookup.h"
 #include <gtest/gtest.h>
 
 #include <string>
@@ -43,16 +44,10 @@ class FlowTest : public ::testing::Test {
   void loadScene(const std::string& json, const std::string& sceneName = "GamePlayScene") {
     engine.replaceActiveScene(tp::SceneLoader::parse(tp::Json::parse(json), "test", sceneName));
   }
-  tp::GameObject& object(const std::string& path) {
-    tp::GameObject* o = engine.activeScene().findByPath(path);
-    if (!o) throw std::logic_error("no object at " + path);
-    return *o;
-  }
+  tp::GameObject& object(const std::string& path) { return tp::test::objectAt(path); }
   template <class T>
   T& component(const std::string& path) {
-    T* c = object(path).getComponent<T>();
-    if (!c) throw std::logic_error("no component at " + path);
-    return *c;
+    return tp::test::componentAt<T>(path);
   }
   /// Runs whole frames of 1/60 s for `seconds` of real time.
   void run(double seconds) { engine.runFrames(static_cast<int>(seconds * 60 + 0.5), kFrame); }

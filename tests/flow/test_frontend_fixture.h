@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
+#include "support/scene_lookup.h"
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -81,16 +82,10 @@ class FrontEndTest : public ::testing::Test {
   }
   static bool sceneIs(const std::string& name) { return tp::SceneManager::activeSceneName() == name; }
 
-  tp::GameObject& object(const std::string& path) {
-    tp::GameObject* o = engine.activeScene().findByPath(path);
-    if (!o) throw std::logic_error("no object at " + path);
-    return *o;
-  }
+  tp::GameObject& object(const std::string& path) { return tp::test::objectAt(path); }
   template <class T>
   T& component(const std::string& path) {
-    T* c = object(path).getComponent<T>();
-    if (!c) throw std::logic_error("no component at " + path);
-    return *c;
+    return tp::test::componentAt<T>(path);
   }
 
   std::vector<std::string> analyticsEvents() {
