@@ -9,14 +9,18 @@
 namespace tp {
 
 void EventList::invoke(const Value& dynamicArg) {
-  std::vector<Call> calls = calls_;
+  // Calls are scene data and only ever appended, so indexing up to the count
+  // at the start is safe even if a call adds one.
+  const size_t count = calls_.size();
   auto listeners = listeners_;
-  for (auto& call : calls) {
-    GameObject* target = call.target.get();
-    CallSite site{nullptr, nullptr, call.label};
+  for (size_t i = 0; i < count && i < calls_.size(); ++i) {
+    auto fn = calls_[i].fn;  // a call may move the list's storage
+    std::string label = calls_[i].label;
+    GameObject* target = calls_[i].target.get();
+    CallSite site{nullptr, nullptr, label};
     guarded(site, [&] {
       if (!target) throw MissingReference("the call's target object is missing");
-      call.fn(dynamicArg);
+      fn(dynamicArg);
     });
   }
   for (auto& [id, listener] : listeners) guarded({nullptr, nullptr, "event listener"}, [&] { listener(); });
