@@ -80,16 +80,16 @@ void Rigidbody::onDisable() {
 
 void Rigidbody::bind(Binder<Rigidbody>& b) {
   using C = RigidbodyConstraints;
-  b.enumeration<C>("RigidbodyConstraints", {{"None", C::None},
-                                            {"FreezePositionX", C::FreezePositionX},
-                                            {"FreezePositionY", C::FreezePositionY},
-                                            {"FreezePositionZ", C::FreezePositionZ},
-                                            {"FreezeRotationX", C::FreezeRotationX},
-                                            {"FreezeRotationY", C::FreezeRotationY},
-                                            {"FreezeRotationZ", C::FreezeRotationZ},
-                                            {"FreezePosition", C::FreezePosition},
-                                            {"FreezeRotation", C::FreezeRotation},
-                                            {"FreezeAll", C::FreezeAll}});
+  b.flagEnumeration<C>("RigidbodyConstraints", {{"None", C::None},
+                                                {"FreezePositionX", C::FreezePositionX},
+                                                {"FreezePositionY", C::FreezePositionY},
+                                                {"FreezePositionZ", C::FreezePositionZ},
+                                                {"FreezeRotationX", C::FreezeRotationX},
+                                                {"FreezeRotationY", C::FreezeRotationY},
+                                                {"FreezeRotationZ", C::FreezeRotationZ},
+                                                {"FreezePosition", C::FreezePosition},
+                                                {"FreezeRotation", C::FreezeRotation},
+                                                {"FreezeAll", C::FreezeAll}});
   b.enumeration<ForceMode>("ForceMode", {{"Force", ForceMode::Force},
                                          {"Impulse", ForceMode::Impulse},
                                          {"Acceleration", ForceMode::Acceleration},

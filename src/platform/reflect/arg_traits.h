@@ -114,9 +114,13 @@ struct ArgTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
     return info ? info->name : demangledTypeName(typeid(E).name());
   }
   static E from(const Value& v) {
-    if (auto* i = std::get_if<int>(&v)) return static_cast<E>(*i);
-    const std::string& name = std::get<std::string>(v);
     const EnumInfo* info = findEnumInfo(typeid(E));
+    if (auto* i = std::get_if<int>(&v)) {
+      if (info && !info->holds(*i))
+        throw std::invalid_argument(std::to_string(*i) + " is not a member of " + typeName());
+      return static_cast<E>(*i);
+    }
+    const std::string& name = std::get<std::string>(v);
     auto value = info ? info->valueOf(name) : std::nullopt;
     if (!value) throw std::invalid_argument("'" + name + "' is not a member of " + typeName());
     return static_cast<E>(*value);

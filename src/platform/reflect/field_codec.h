@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
+#include <climits>
+#include <cstdint>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -78,6 +80,10 @@ struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
   static void read(const Json& j, E& v, LoadContext& cx) {
     const EnumInfo* info = findEnumInfo(typeid(E));
     if (j.is_number_integer()) {
+      const bool fits = j.is_number_unsigned() ? j.get<std::uint64_t>() <= INT_MAX
+                                               : j.get<std::int64_t>() >= INT_MIN && j.get<std::int64_t>() <= INT_MAX;
+      if (!fits || (info && !info->holds(j.get<int>())))
+        cx.fail(j.dump() + " is not a member of " + (info ? info->name : std::string("the enumeration")));
       v = static_cast<E>(j.get<int>());
     } else if (j.is_string() && info) {
       auto value = info->valueOf(j.get<std::string>());

@@ -102,6 +102,15 @@ std::string EnumInfo::nameOf(int value) const {
   return std::to_string(value);
 }
 
+bool EnumInfo::holds(int value) const {
+  int bits = 0;
+  for (auto& [n, v] : members) {
+    if (v == value) return true;
+    bits |= v;
+  }
+  return flags && (value & ~bits) == 0;
+}
+
 namespace {
 std::vector<std::pair<std::type_index, EnumInfo>>& enums() {
   static std::vector<std::pair<std::type_index, EnumInfo>> list;

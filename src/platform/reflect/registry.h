@@ -149,16 +149,25 @@ class Binder {
   /// Names the members of an enumeration used by this type's fields or operations.
   template <class E>
   Binder& enumeration(std::string name, std::vector<std::pair<std::string, E>> members) {
-    EnumInfo info{std::move(name), {}};
-    for (auto& [n, v] : members) info.members.emplace_back(n, static_cast<int>(v));
-    addEnumInfo(typeid(E), std::move(info));
-    return *this;
+    return addEnumeration(std::move(name), members, false);
+  }
+  /// Names the bits of a flag set; any combination of them is a value.
+  template <class E>
+  Binder& flagEnumeration(std::string name, std::vector<std::pair<std::string, E>> members) {
+    return addEnumeration(std::move(name), members, true);
   }
 
   TypeInfo& info() { return info_; }
 
  private:
   void checkFieldName(const std::string& name) const { checkBindableFieldName(info_, name); }
+  template <class E>
+  Binder& addEnumeration(std::string name, const std::vector<std::pair<std::string, E>>& members, bool flags) {
+    EnumInfo info{std::move(name), {}, flags};
+    for (auto& [n, v] : members) info.members.emplace_back(n, static_cast<int>(v));
+    addEnumInfo(typeid(E), std::move(info));
+    return *this;
+  }
   TypeInfo& info_;
 };
 

@@ -54,6 +54,8 @@ TEST_F(Calls, ObjectNodeAndComponentArgumentsComeFromAReference) {
 TEST_F(Calls, AnUnknownOperationOrWrongArgumentIsRefused) {
   EXPECT_THROW(Registry::invoke(a, "Explode", Value()), std::invalid_argument);
   EXPECT_THROW(Registry::invoke(a, "Fire", Value(true)), std::invalid_argument);
+  EXPECT_THROW(Registry::invoke(a, "SetMode", Value(3)), std::invalid_argument);  // not a member of Mode
+  EXPECT_TRUE(a.calls.empty());
 }
 
 TEST_F(Calls, EventListRunsCallsThenListenersAndAFailingCallDoesNotStopTheRest) {

@@ -59,6 +59,11 @@ TEST_F(Loader, ReadsEveryFieldKindAndResolvesReferencesByIdAndPath) {
   EXPECT_NEAR(fwd.z, 0, 1e-5);
 }
 
+TEST_F(Loader, AnEnumerationReadsAMembersNumberAsWellAsItsName) {
+  Holder& h = load(R"({"objects": [{"name": "H", "components": [{"type": "Holder", "mode": 5}]}]})");
+  EXPECT_EQ(h.mode, Mode::Chase);
+}
+
 struct BadScene {
   const char* name;
   const char* text;
@@ -98,6 +103,19 @@ INSTANTIATE_TEST_SUITE_P(
                  "no object at path '/No/Where'"},
         BadScene{"badEnum", R"({"objects": [{"name": "A", "components": [{"type": "Holder", "mode": "Asleep"}]}]})",
                  "'Asleep' is not a member of Mode"},
+        // Code indexes tables by enumeration values: a number must be one of them.
+        BadScene{"enumNumberBetweenMembers",
+                 R"({"objects": [{"name": "A", "components": [{"type": "Holder", "mode": 3}]}]})",
+                 "field 'mode': 3 is not a member of Mode"},
+        BadScene{"enumNumberPastMembers",
+                 R"({"objects": [{"name": "A", "components": [{"type": "Holder", "mode": 99}]}]})",
+                 "field 'mode': 99 is not a member of Mode"},
+        BadScene{"enumNumberNegative",
+                 R"({"objects": [{"name": "A", "components": [{"type": "Holder", "mode": -1}]}]})",
+                 "field 'mode': -1 is not a member of Mode"},
+        BadScene{"enumNumberPastInt",
+                 R"({"objects": [{"name": "A", "components": [{"type": "Holder", "mode": 4294967297}]}]})",
+                 "field 'mode': 4294967297 is not a member of Mode"},
         BadScene{"wrongComponent",
                  R"({"objects": [{"name": "A", "components": [{"type": "Holder", "probe": "b"}]}, {"id": "b", "name": "B"}]})",
                  "object 'B' has no Probe"},

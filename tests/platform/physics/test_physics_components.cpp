@@ -129,6 +129,19 @@ TEST_F(PhysicsComponents, RigidbodyFieldsLoadFromSceneData) {
   EXPECT_TRUE(GameObject::find("Cage")->getComponent<SphereCollider>()->isTrigger());
 }
 
+TEST_F(PhysicsComponents, RigidbodyConstraintsTakeAnyCombinationOfFreezeBitsAndNoOtherNumber) {
+  auto body = [](const char* constraints) {
+    return Json::parse(std::string(R"({"objects": [{"name": "B", "components": [)") +
+                       R"({"type": "Rigidbody", "constraints": )" + constraints + "}]}]}");
+  };
+  auto scene = SceneLoader::parse(body("116"), "test", "Load");  // FreezePositionY | FreezeRotation
+  engine.replaceActiveScene(std::move(scene));
+  EXPECT_EQ(GameObject::find("B")->getComponent<Rigidbody>()->constraints(),
+            RigidbodyConstraints::FreezePositionY | RigidbodyConstraints::FreezeRotation);
+  EXPECT_THROW(SceneLoader::parse(body("1"), "test", "Load"), LoadError);  // bit 0 is no freeze flag
+  EXPECT_THROW(SceneLoader::parse(body("128"), "test", "Load"), LoadError);
+}
+
 TEST_F(PhysicsComponents, CharacterControllerIsStoppedByAWallAndSlidesAlongIt) {
   boxAt("Wall", {2.5f, 1, 0}, {1, 4, 20});
   GameObject& player = GameObject::create("Player");
