@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/reflect/event_list.h"
 
+#include <climits>
+#include <cstdint>
 #include <stdexcept>
 
 #include "platform/core/guard.h"
@@ -67,6 +69,9 @@ Value parseArg(const Json& wiring, const std::vector<ArgKind>& kinds, LoadContex
     return false;
   };
   if (a.is_boolean()) return a.get<bool>();
+  if (a.is_number_integer() && (a.is_number_unsigned() ? a.get<std::uint64_t>() > INT_MAX
+                                                        : a.get<std::int64_t>() < INT_MIN || a.get<std::int64_t>() > INT_MAX))
+    LoadContext::failAt(at, "argument " + a.dump() + " is too large");
   if (a.is_number_integer() && !wants(ArgKind::Float)) return a.get<int>();
   if (a.is_number_integer() && wants(ArgKind::Int)) return a.get<int>();
   if (a.is_number()) return a.get<float>();

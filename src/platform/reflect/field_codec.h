@@ -2,6 +2,7 @@
 #pragma once
 #include <climits>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -36,6 +37,12 @@ struct Codec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, b
     if (!j.is_number()) cx.fail("expected a number, got " + j.dump());
     if constexpr (std::is_integral_v<T>) {
       if (!j.is_number_integer()) cx.fail("expected a whole number, got " + j.dump());
+      bool fits = j.is_number_unsigned()
+                      ? j.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<T>::max())
+                      : j.get<std::int64_t>() >= static_cast<std::int64_t>(std::numeric_limits<T>::min()) &&
+                            (std::numeric_limits<T>::max() > INT64_MAX ||
+                             j.get<std::int64_t>() <= static_cast<std::int64_t>(std::numeric_limits<T>::max()));
+      if (!fits) cx.fail(j.dump() + " is too large for this field");
     }
     v = j.get<T>();
   }

@@ -95,6 +95,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "component Holder, field 'cnt': Holder has no field 'cnt'"},
         BadScene{"wrongType", R"({"objects": [{"name": "A", "components": [{"type": "Holder", "count": "x"}]}]})",
                  "field 'count': expected a number"},
+        BadScene{"hugeInt", R"({"objects": [{"name": "A", "components": [{"type": "Holder", "count": 4294967298}]}]})",
+                 "field 'count': 4294967298 is too large for this field"},
+        BadScene{"hugeLayer", R"({"objects": [{"name": "A", "layer": 4294967298}]})", "too large"},
         BadScene{"fractionForInt", R"({"objects": [{"name": "A", "components": [{"type": "Holder", "count": 1.5}]}]})",
                  "expected a whole number"},
         BadScene{"danglingId", R"({"objects": [{"name": "A", "components": [{"type": "Holder", "target": "ghost"}]}]})",
@@ -128,6 +131,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadScene{"badEventArg",
                  R"({"objects": [{"id": "a", "name": "A", "components": [{"type": "Holder", "onFire": [{"target": "a", "component": "Holder", "op": "Fire", "arg": true}]}]}]})",
                  "Holder.Fire takes no bool argument"},
+        BadScene{"hugeEventArg",
+                 R"({"objects": [{"id": "a", "name": "A", "components": [{"type": "Holder", "onFire": [{"target": "a", "component": "Holder", "op": "Set", "arg": 4294967298}]}]}]})",
+                 "field 'onFire': argument 4294967298 is too large"},
         BadScene{"notAScene", R"({"things": []})", "a scene file is"}),
     [](const auto& info) { return std::string(info.param.name); });
 
