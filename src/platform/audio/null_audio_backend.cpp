@@ -17,14 +17,14 @@ float clampVolume(float v) { return v > 0 ? std::min(v, 1.0f) : 0.0f; }
 
 /// The length of a WAV file in seconds, read by SDL (no audio device needed).
 std::optional<double> wavSeconds(const std::filesystem::path& file) {
-  SDL_AudioSpec spec;
+  SDL_AudioSpec wav;
   Uint8* data = nullptr;
   Uint32 bytes = 0;
-  if (!SDL_LoadWAV(file.string().c_str(), &spec, &data, &bytes)) return std::nullopt;
+  if (!SDL_LoadWAV(file.string().c_str(), &wav, &data, &bytes)) return std::nullopt;
   SDL_FreeWAV(data);
-  int frameBytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
-  if (frameBytes <= 0 || spec.freq <= 0) return std::nullopt;
-  return double(bytes) / frameBytes / spec.freq;
+  int frameBytes = SDL_AUDIO_BITSIZE(wav.format) / 8 * wav.channels;
+  if (frameBytes <= 0 || wav.freq <= 0) return std::nullopt;
+  return double(bytes) / frameBytes / wav.freq;
 }
 
 }  // namespace

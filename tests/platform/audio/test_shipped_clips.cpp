@@ -15,14 +15,14 @@ TEST(ShippedClips, EveryClipIsAShortMonoWav) {
   for (const char* name : names) {
     auto file = library.find(name);
     ASSERT_TRUE(file) << name;
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wav;
     Uint8* data = nullptr;
     Uint32 bytes = 0;
-    ASSERT_TRUE(SDL_LoadWAV(file->string().c_str(), &spec, &data, &bytes)) << name;
+    ASSERT_TRUE(SDL_LoadWAV(file->string().c_str(), &wav, &data, &bytes)) << name;
     SDL_FreeWAV(data);
-    EXPECT_EQ(spec.channels, 1) << name;
-    EXPECT_EQ(spec.format, AUDIO_S16LSB) << name;
-    double seconds = double(bytes) / 2 / spec.freq;
+    EXPECT_EQ(wav.channels, 1) << name;
+    EXPECT_EQ(wav.format, AUDIO_S16LSB) << name;
+    double seconds = double(bytes) / 2 / wav.freq;
     EXPECT_GT(seconds, 0.01) << name;
     EXPECT_LE(seconds, 5.0) << name;
   }
