@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "app/sim_script.h"
 
-#include <algorithm>
 #include <fstream>
 #include <stdexcept>
 

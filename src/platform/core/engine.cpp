@@ -205,7 +205,6 @@ void Engine::runDeferredDestroys() {
 }
 
 void Engine::destroyNow(GameObject& o) {
-  componentsDirty_ = true;
   if (o.isDestroyed()) return;
   Lifecycle::destroy(o);
   Scene& scene = *o.scene_;
@@ -219,7 +218,6 @@ void Engine::destroyNow(GameObject& o) {
     for (Node* c : subtree[i]->node_.children()) subtree.push_back(&c->gameObject());
   for (GameObject* g : subtree)
     if (auto owned = scene.take(*g)) graveyard_.push_back(std::move(owned));
-  componentsDirty_ = true;
 }
 
 void Engine::destroyNow(Component& c) {
@@ -231,14 +229,12 @@ void Engine::destroyNow(Component& c) {
     componentGraveyard_.push_back(std::move(*it));
     list.erase(it);
   }
-  componentsDirty_ = true;
 }
 
 void Engine::unload(Scene& scene) {
   for (auto& s : systems_) s->sceneUnloading(scene);
   std::vector<Node*> roots = scene.roots_;
   for (Node* r : roots) Lifecycle::destroy(r->gameObject());
-  componentsDirty_ = true;
 }
 
 void Engine::replaceActiveScene(std::unique_ptr<Scene> scene) {
@@ -254,7 +250,6 @@ void Engine::replaceActiveScene(std::unique_ptr<Scene> scene) {
 
 void Engine::compactComponents() {
   std::erase_if(components_, [](const Entry& e) { return !e.token->alive; });
-  componentsDirty_ = false;
 }
 
 void Engine::freeGraveyard() {

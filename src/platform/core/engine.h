@@ -89,13 +89,6 @@ class Engine {
   void destroyNow(Component& c);
   void invokeLater(Component& c, std::string operation, double delay);
   void cancelInvoke(const Component& c, std::string_view operation);
-  /// True while a scene is being built (activation waits for the whole scene).
-  bool loadingScene() const { return loadingDepth_ > 0; }
-  struct LoadingScope {
-    explicit LoadingScope(Engine& e) : e_(e) { ++e_.loadingDepth_; }
-    ~LoadingScope() { --e_.loadingDepth_; }
-    Engine& e_;
-  };
 
  private:
   void runStarts();
@@ -140,8 +133,6 @@ class Engine {
   std::vector<std::unique_ptr<GameObject>> graveyard_;
   std::vector<std::unique_ptr<Component>> componentGraveyard_;
   std::vector<std::unique_ptr<Scene>> sceneGraveyard_;
-  int loadingDepth_ = 0;
-  bool componentsDirty_ = false;
   Engine* previous_ = nullptr;
 
   friend class Lifecycle;

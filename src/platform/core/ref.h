@@ -63,8 +63,4 @@ class Ref {
   T* ptr_ = nullptr;
 };
 
-/// Makes a checked reference from a raw pointer obtained inside a callback.
-template <class T>
-Ref<T> ref(T* target) { return Ref<T>(target); }
-
 }  // namespace tp

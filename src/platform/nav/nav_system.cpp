@@ -55,7 +55,7 @@ void NavSystem::sceneUnloading(Scene& scene) {
 }
 
 const NavQuery* NavSystem::query() {
-  if (stale_ && !Engine::current().loadingScene()) build();
+  if (stale_) build();
   return query_.get();
 }
 

@@ -63,12 +63,6 @@ TypeInfo& Registry::add(std::string name, std::type_index type, std::function<st
   return *types_.back();
 }
 
-std::vector<const TypeInfo*> Registry::all() const {
-  std::vector<const TypeInfo*> out;
-  for (auto& t : types_) out.push_back(t.get());
-  return out;
-}
-
 void Registry::invoke(Component& target, std::string_view operation, const Value& arg) {
   const TypeInfo* type = target.type();
   const Operation* op = type ? type->findOperation(operation, arg) : nullptr;

@@ -57,7 +57,6 @@ class Registry {
   const TypeInfo* find(std::string_view name) const;
   const TypeInfo* find(std::type_index type) const;
   TypeInfo& add(std::string name, std::type_index type, std::function<std::unique_ptr<Component>()> create);
-  std::vector<const TypeInfo*> all() const;
 
   /// Calls the operation `operation` of `target` with `arg`, picking the
   /// overload by the argument; throws std::invalid_argument when the type

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "platform/reflect/value.h"
 
-#include <sstream>
-
 namespace tp {
 
 const char* argKindName(ArgKind kind) {
@@ -44,23 +42,6 @@ bool accepts(ArgKind kind, const Value& v) {
     case ArgKind::Node: return have == ArgKind::Object || have == ArgKind::Component;
     default: return have == kind;
   }
-}
-
-std::string describeValue(const Value& v) {
-  std::ostringstream out;
-  std::visit(
-      [&](const auto& x) {
-        using X = std::decay_t<decltype(x)>;
-        if constexpr (std::is_same_v<X, std::monostate>) out << "nothing";
-        else if constexpr (std::is_same_v<X, bool>) out << (x ? "true" : "false");
-        else if constexpr (std::is_same_v<X, std::string>) out << '"' << x << '"';
-        else if constexpr (std::is_same_v<X, Ref<GameObject>>) out << "object " << (x ? x->name() : "(none)");
-        else if constexpr (std::is_same_v<X, Ref<Component>>) out << "component " << (x ? x->typeName() : "(none)");
-        else if constexpr (std::is_same_v<X, glm::vec3>) out << '(' << x.x << ", " << x.y << ", " << x.z << ')';
-        else out << x;
-      },
-      v);
-  return out.str();
 }
 
 }  // namespace tp

@@ -23,6 +23,5 @@ ArgKind valueKind(const Value& value);
 /// Whether a parameter of `kind` can take `value` (an int fills a float, a
 /// name or number fills an enumeration, an object fills a component or node).
 bool accepts(ArgKind kind, const Value& value);
-std::string describeValue(const Value& value);
 
 }  // namespace tp
