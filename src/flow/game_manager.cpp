@@ -13,6 +13,7 @@
 #include "monetisation/analytics.h"
 #include "platform/anim/animator.h"
 #include "platform/core/log.h"
+#include "platform/core/singleton.h"
 #include "platform/core/time.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/reflect/scene_manager.h"
@@ -34,7 +35,7 @@ void setSoundButtonAlpha(float alpha) { soundHandler::instSound->setButtonAlpha(
 int GameManager::level() { return PlayerPrefsManager::ActivityPref(); }
 
 void GameManager::awake() {
-  instance = this;
+  tp::singleton::takeNewest(instance, *this);
   setplayer();
 }
 

@@ -3,15 +3,17 @@
 
 #include "flow/game_manager.h"
 #include "platform/core/log.h"
+#include "platform/core/singleton.h"
 #include "platform/cutscene/cutscene_director.h"
 #include "platform/render/camera.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas_group.h"
 
-tp::Ref<TimelineManager> TimelineManager::_Instance;
+tp::Ref<TimelineManager> TimelineManager::instance_;
 
 void TimelineManager::awake() {
-  if (!_Instance) _Instance = this;
+  // While a live one is registered, a later copy stays in its scene unregistered.
+  static_cast<void>(tp::singleton::takeIfFree(instance_, *this));
 }
 
 void TimelineManager::Init() { isTimeLine(false); }
