@@ -3,6 +3,7 @@
 
 #include "flow/activity_manager.h"
 #include "flow/letter_typing.h"
+#include "flow/level_facts.h"
 #include "flow/level_table.h"
 #include "flow/player_prefs_manager.h"
 #include "flow/require.h"
@@ -53,11 +54,11 @@ void GameManager::Init() {
 
 void GameManager::setplayer() {
   int n = level();
-  if (n >= 0 && n <= 9 && Players.empty()) throw std::out_of_range("Players is empty: no player character to choose");
+  if (n >= 0 && n <= kLastLevel && Players.empty()) throw std::out_of_range("Players is empty: no player character to choose");
   if (n == 0 || n == 1) {
     player = Players[0];
     player->node().setLocalScale(glm::vec3(1.5f));
-  } else if (n >= 2 && n <= 9) {
+  } else if (n >= 2 && n <= kLastLevel) {
     player = Players[0];
   }
   player->setActive(true);
