@@ -2,7 +2,6 @@
 #include "flow/game_manager.h"
 
 #include "flow/activity_manager.h"
-#include "flow/letter_typing.h"
 #include "flow/level_facts.h"
 #include "flow/level_table.h"
 #include "flow/player_prefs_manager.h"
@@ -10,6 +9,7 @@
 #include "flow/save_manager.h"
 #include "flow/timeline_manager.h"
 #include "interaction/dialogue_manager.h"
+#include "interaction/letter_typing.h"
 #include "interaction/speech.h"
 #include "monetisation/analytics.h"
 #include "platform/anim/animator.h"
@@ -25,8 +25,6 @@
 tp::Ref<GameManager> GameManager::instance;
 
 namespace {
-
-constexpr double kTaskLetterSeconds = 0.1;
 
 /// Shows (1) or hides (0) the persistent sound button.
 void setSoundButtonAlpha(float alpha) { soundHandler::instSound->setButtonAlpha(alpha); }
@@ -73,13 +71,8 @@ void GameManager::LevelTask() {
 }
 
 tp::Sequence GameManager::Showtext(std::string sentence) {
-  LevelTaskText->text = "";
-  LetterPacer pacer(kTaskLetterSeconds);
-  for (const TypedLetter& letter : typedLetters(sentence)) {
-    LevelTaskText->text += letter.text;
-    if (pacer.typed(letter.units)) co_await pacer.wait();
-  }
-  LevelTaskText->text = sentence;
+  LetterTyping typing(LevelTaskText, std::move(sentence), kPanelLetterSeconds);
+  while (typing.typeDue()) co_await typing.nextLetter();
   crossBtn->setActive(true);
 }
 

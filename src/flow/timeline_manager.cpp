@@ -2,6 +2,7 @@
 #include "flow/timeline_manager.h"
 
 #include "flow/game_manager.h"
+#include "flow/skip_button.h"
 #include "platform/core/log.h"
 #include "platform/core/singleton.h"
 #include "platform/cutscene/cutscene_director.h"
@@ -41,9 +42,7 @@ void TimelineManager::PlayFromTimelines(int index) {
   }
   if (index >= count) index = count - 1;
   cutsceneDirector->play(Custscens[static_cast<size_t>(index)]);
-  tp::Ref<TimelineManager> self(this);
-  SkipButton->onClick.removeAllListeners();
-  SkipButton->onClick.addListener([self] { self->SkipCutscene(); });
+  bindSkipButton(*SkipButton, *this, &TimelineManager::SkipCutscene);
 }
 
 void TimelineManager::SkipCutscene() { cutsceneDirector->setTime(cutsceneDirector->duration() - 0.1); }

@@ -2,7 +2,7 @@
 #include "interaction/dialogue_manager.h"
 
 #include "flow/require.h"
-#include "interaction/letter_typing_sequence.h"
+#include "interaction/letter_typing.h"
 #include "interaction/speech.h"
 #include "platform/anim/animator.h"
 #include "platform/core/singleton.h"
