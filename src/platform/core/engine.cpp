@@ -58,8 +58,8 @@ EngineSystem& Engine::addSystem(std::unique_ptr<EngineSystem> system) {
 
 void Engine::joinSystems() {
   for (auto& system : joiningSystems_) {
-    auto at = std::upper_bound(systems_.begin(), systems_.end(), system->order(),
-                             [](int order, const auto& other) { return order < other->order(); });
+    auto at = std::upper_bound(systems_.begin(), systems_.end(), system->phase(),
+                               [](FramePhase phase, const auto& other) { return phase < other->phase(); });
     systems_.insert(at, std::move(system));
   }
   joiningSystems_.clear();
