@@ -78,6 +78,10 @@ class Component {
   /// Starts the sequence registered under `name` for this type; logs and
   /// returns an empty id when there is none.
   SequenceId startSequence(std::string_view name);
+  /// The sequence registered under `name` for this type, to `co_await` from
+  /// another of its sequences; throws when there is none, which ends the
+  /// awaiting sequence with one logged line.
+  Sequence runNamed(std::string_view name);
   /// Stops every run of `name` on this component.
   void stopSequence(std::string_view name);
   void stopSequence(SequenceId id);
