@@ -31,7 +31,7 @@ struct TypeInfo;
 ///   active and enabled and started.
 /// - onDestroy: once, when the component or its object is destroyed.
 /// Trigger and pointer callbacks reach behaviours of active objects even when
-/// they are disabled, as in the common engine model.
+/// they are disabled: enabled gates the frame callbacks only.
 class Component {
  public:
   Component();

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/core/assert.h"
 #include "platform/core/component.h"
 #include "platform/core/guard.h"
 
@@ -85,6 +86,7 @@ int SequenceScheduler::runningCount() const {
 }
 
 void SequenceScheduler::resume(Run& run) {
+  TP_ASSERT(!run.running, "a sequence resumed from inside its own step");
   if (!run.ownerToken->alive) return finish(run);
   std::string callback = "sequence " + (run.name.empty() ? std::string("(unnamed)") : run.name);
   CallSite site{&run.owner->gameObject(), run.owner, callback};
