@@ -5,6 +5,7 @@
 
 #include "app/sim_script.h"
 #include "e2e_fixture.h"
+#include "flow/level_facts.h"
 #include "platform/core/game_object.h"
 #include "platform/store/player_prefs.h"
 
@@ -35,7 +36,7 @@ class Determinism : public ShippedGame {
     restart(seed);
     const size_t firstLine = log.sink().lines.size();
     tp::PlayerPrefs::SetInt("Activity", 2);
-    EXPECT_TRUE(tp::SceneManager::loadSceneNow("GamePlayScene")) << errors();
+    EXPECT_TRUE(tp::SceneManager::loadSceneNow(kGamePlayScene)) << errors();
     tp::app::SimScript script = tp::app::SimScript::parse(nlohmann::json::parse(kScript));
     std::string trace;
     size_t line = firstLine;
