@@ -55,6 +55,7 @@ class ZoneTest : public flowtest::GameplayTest {
     for (auto& o : scene["objects"])
       if (o["name"] == "Hero") {
         o["tag"] = "Player";
+        o["position"] = {0, 0, -50};  // clear of the zones: contacts come from the test alone
         o["components"].push_back({{"type", "CharacterController"}});
       } else if (o["name"] == "ActionButton") {
         o["children"] = tp::Json::parse(R"([{"name": "Label", "components": [{"type": "Text", "text": "Action"}]}])");
