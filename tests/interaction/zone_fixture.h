@@ -31,6 +31,11 @@ class ZoneRecorder : public tp::Component {
     for (auto& e : journal()) out.push_back(e.what);
     return out;
   }
+  static int count(const std::string& what) {
+    int n = 0;
+    for (auto& e : journal()) n += e.what == what;
+    return n;
+  }
   void Mark(std::string what) { journal().push_back({tp::Time::time(), std::move(what)}); }
   static void bind(tp::Binder<ZoneRecorder>& b) { b.op("Mark", &ZoneRecorder::Mark); }
 };
