@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "interaction/cage_remover.h"
 
+#include <algorithm>
+
 #include <glm/glm.hpp>
 
 #include "camera/camera_shake.h"
@@ -43,7 +45,7 @@ void cageRemover::cageHealth() {
     img->setFillAmount(f - kBite);
     startSequence("nextTrigger", nextTrigger());
   } else if (f < kBite) {
-    img->setFillAmount(f - kBite);
+    img->setFillAmount(std::max(0.0f, f - kBite));  // the bar stops at empty
     startSequence("EndLevel", EndLevel());
   }
 }

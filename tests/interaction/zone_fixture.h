@@ -72,9 +72,10 @@ class ZoneTest : public flowtest::GameplayTest {
     for (auto& z : tp::Json::parse("[" + zones + "]")) scene["objects"].push_back(z);
     tp::PlayerPrefs::SetInt("Activity", level);
     writeScene("GamePlayScene", scene);
-    if (!tp::SceneManager::loadSceneNow("GamePlayScene")) throw std::logic_error("zone scene did not load");
+    if (!tp::SceneManager::loadSceneNow("GamePlayScene"))
+      throw std::logic_error("zone scene did not load:\n" + errors());
     frame();
-    if (log.errorCount() != 0) throw std::logic_error("zone scene started with errors");
+    if (log.errorCount() != 0) throw std::logic_error("zone scene started with errors:\n" + errors());
   }
 
   tp::Collider& collider(const std::string& path) { return component<tp::Collider>(path); }
@@ -87,6 +88,13 @@ class ZoneTest : public flowtest::GameplayTest {
   std::string buttonLabel() { return object("ActionButton/Label").getComponent<tp::Text>()->text; }
   /// A tap on the level's action button.
   bool press() { return tp::UIEvents::click(button().gameObject()); }
+
+  std::string errors() {
+    std::string out;
+    for (auto& line : log.sink().lines)
+      if (line.level == tp::LogLevel::Error) out += line.text + "\n";
+    return out;
+  }
 
  private:
   void send(const std::string& zone, tp::Collider& other, bool entering) {
