@@ -9,6 +9,7 @@
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/graphic_raycaster.h"
+#include "platform/ui/navigation_marker.h"
 #include "platform/ui/outline.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
@@ -192,6 +193,8 @@ std::vector<UIDrawable> UISystem::drawables() {
       out.push_back(std::move(d));
     }
   }
+  // The navigation display lies over every canvas.
+  for (UIDrawable& d : NavigationMarker::drawables()) out.push_back(std::move(d));
   return out;
 }
 

@@ -75,7 +75,8 @@ class UISystem : public EngineSystem {
   /// The object of the topmost raycast target under `point`, or null.
   GameObject* topmostAt(glm::vec2 point);
 
-  /// What to draw, in draw order (see UIDrawable).
+  /// What to draw, in draw order (see UIDrawable): the canvases, then the
+  /// navigation markers.
   std::vector<UIDrawable> drawables();
 
   /// Pointer `id` is at `position` (screen pixels), held or not: sends the
