@@ -1,0 +1,15 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+#include "platform/core/component.h"
+
+namespace tp {
+template <class T>
+class Binder;
+}  // namespace tp
+
+/// A zone that destroys the object of every collider entering it.
+class DESTROYER : public tp::Component {
+ public:
+  void onTriggerEnter(tp::Collider& other) override;
+  static void bind(tp::Binder<DESTROYER>& b);
+};
