@@ -68,6 +68,13 @@ class DoorTest : public zonetest::ZoneTest {
   }
 
   tp::NullAudioBackend* audio = nullptr;
+
+ public:
+  // For door kinds described by tables.
+  void enterAs(const std::string& zone, const std::string& who) { enter(zone, collider(who)); }
+  void leaveAs(const std::string& zone, const std::string& who) { leave(zone, collider(who)); }
+  void pressDoor() { ASSERT_TRUE(pressDoorButton()); }
+  void pressAction() { ASSERT_TRUE(press()); }
 };
 
 }  // namespace doortest
