@@ -7,6 +7,7 @@
 
 #include "flow/require.h"
 #include "platform/anim/animator.h"
+#include "platform/core/log.h"
 #include "platform/core/node.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
@@ -26,7 +27,6 @@ const tp::AnimatorControllerAsset& requireAsset(const tp::AnimatorControllerAsse
 }  // namespace
 
 tp::GameObject& SPAWNER::character(int index) {
-  if (characters.empty()) throw tp::MissingReference("characters has no templates");
   return requireField(characters.at(index), ("characters[" + std::to_string(index) + "]").c_str());
 }
 
@@ -41,6 +41,12 @@ void SPAWNER::start() {
 }
 
 void SPAWNER::update() {
+  if (characters.empty()) {
+    // Said once: a spawner with nothing to spawn stops instead of failing every frame.
+    tp::error(gameObject().name() + ": SPAWNER has no characters to spawn; it stops");
+    setEnabled(false);
+    return;
+  }
   if (timeCounter > randomTime) spawn();
   timeCounter += static_cast<float>(tp::Time::deltaTime());
 }

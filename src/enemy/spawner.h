@@ -16,7 +16,8 @@ class Binder;
 /// facing its way turned by up to `deviation` degrees about the vertical.
 /// Before the first frame the first half of the templates take the animator
 /// controller F_anim and those after the middle one M_anim. The last template
-/// is left alone and never spawned, unless it is the only one.
+/// is left alone and never spawned, unless it is the only one. Without
+/// templates the spawner says so once and switches itself off.
 class SPAWNER : public tp::Component {
  public:
   std::vector<tp::Ref<tp::GameObject>> characters;

@@ -6,6 +6,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "flow/require.h"
+#include "platform/core/log.h"
 #include "platform/core/node.h"
 #include "platform/core/time.h"
 #include "platform/reflect/registry.h"
@@ -13,9 +14,14 @@
 void Waypoint::start() { functionState = 0; }
 
 void Waypoint::update() {
+  if (waypoints.empty()) {
+    // Said once: a walker without a loop stands where it is instead of failing every frame.
+    tp::error(gameObject().name() + ": Waypoint has no waypoints; the walker stands still");
+    setEnabled(false);
+    return;
+  }
   if (functionState == 0) accelerate();
   else if (functionState == 1) startSequence("Slow", Slow());
-  if (waypoints.empty()) throw tp::MissingReference("waypoints has no points");
   if (WPindexPointer < 0 || WPindexPointer >= static_cast<int>(waypoints.size()))
     throw std::out_of_range("WPindexPointer " + std::to_string(WPindexPointer) + " is outside the " +
                             std::to_string(waypoints.size()) + " waypoints");

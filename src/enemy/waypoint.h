@@ -15,6 +15,7 @@ class Binder;
 /// zone) moves the index on round the loop and starts slowing: each frame a
 /// run of "Slow" multiplies the speed by inertia until it is at or below
 /// minSpeed, then the walker stands stopTime seconds and accelerates again.
+/// Without waypoints it says so once and switches itself off.
 class Waypoint : public tp::Component {
  public:
   float accel = 0.8f;

@@ -13,6 +13,7 @@
 
 namespace doortest {
 
+using zonetest::kFrame;
 using zonetest::marks;
 using zonetest::ZoneRecorder;
 
