@@ -5,7 +5,10 @@
 
 #include "enemy/enemy_sight_new.h"
 #include "enemy/player_damage.h"
+#include "platform/audio/audio_source.h"
 #include "flow/gameplay_scene.h"
+#include "platform/audio/audio_system.h"
+#include "platform/audio/null_audio_backend.h"
 #include "platform/physics/character_controller.h"
 #include "platform/physics/physics_system.h"
 
@@ -46,6 +49,8 @@ inline tp::Json enemyScene(float zone = 3) {
                       "components": [{"type": "SkinnedMeshRenderer", "mesh": "Capsule"}]}]})");
       (*it)["components"][6]["size"] = {zone, 2, zone};
     }
+    if ((*it)["name"] == "Game")
+      (*it)["components"].push_back({{"type", "AudioSource"}, {"clip", "alarm"}, {"playOnAwake", false}});
     if ((*it)["name"] == "Positions") {
       tp::Json groups = tp::Json::array();
       for (int i = 0; i < 10; ++i)
@@ -72,6 +77,7 @@ inline tp::Json enemyScene(float zone = 3) {
 class EnemyTest : public flowtest::GameplayTest {
  protected:
   EnemyTest() {
+    audio = &tp::audio::useNullBackend();
     for (const char* folder : {"animators", "audio"})
       std::filesystem::copy(previousAssets / folder, dir / "assets" / folder, std::filesystem::copy_options::recursive);
   }
@@ -99,6 +105,15 @@ class EnemyTest : public flowtest::GameplayTest {
     hero().node().setPosition(position);
     tp::PhysicsSystem::get().sync(*hero().getComponent<tp::CharacterController>());
   }
+  /// The clips played once on `object`'s audio source so far.
+  std::vector<std::string> oneShots(tp::GameObject& object) {
+    std::vector<std::string> clips;
+    for (const auto& e : audio->eventsOf(tp::AudioEvent::Kind::OneShot, object.getComponent<tp::AudioSource>()->id()))
+      clips.push_back(e.clip);
+    return clips;
+  }
+  tp::NullAudioBackend* audio = nullptr;
+
   /// Objects of the scene file to add, as JSON text.
   static void add(tp::Json& scene, const std::string& json) { scene["objects"].push_back(tp::Json::parse(json)); }
   /// Runs frames until `done` holds, at most `seconds`; returns whether it did.
