@@ -65,10 +65,18 @@ inline tp::Json enemyScene(float zone = 3) {
   objects.push_back(tp::Json::parse(R"({"name": "Floor", "position": [0, -0.5, 0],
     "components": [{"type": "BoxCollider", "size": [40, 1, 40]}]})"));
   objects.push_back(tp::Json::parse(R"({"id": "damage", "name": "PlayerDamage",
-    "components": [{"type": "PlayerDamage", "hit": "hit", "hurtSound": "hurt", "PlayerCamera": "pcam", "otherCame": "deathCam"},
+    "components": [{"type": "PlayerDamage", "hit": "hit", "hurtSound": "hurt", "PlayerCamera": "pcam", "otherCame": "deathCam",
+                    "ragDoll": "ragdoll", "PlayerPosition": "fallPose"},
                    {"type": "AudioSource", "playOnAwake": false}],
     "children": [{"id": "deathCam", "name": "DeathCamera", "active": false, "components": [{"type": "Camera"}]},
                  {"name": "DeathView", "active": false}]})"));
+  // The ragdoll: a body that falls as one, and bones that go limp once its RagDoll switches the animation off.
+  objects.push_back(tp::Json::parse(R"({"id": "ragdoll", "name": "Ragdoll", "active": false, "position": [0, 3, -10],
+    "components": [{"type": "Rigidbody", "mass": 60},
+                   {"type": "BoxCollider", "center": [0, 0.9, 0], "size": [0.5, 1.8, 0.3]},
+                   {"type": "Animator", "controller": "Player"}, {"type": "RagDoll"}, {"type": "RagdollRig"}],
+    "children": [{"name": "Model", "position": [0, 0.9, 0], "children": [{"name": "Arms", "position": [0, 0.3, 0]}]}]})"));
+  objects.push_back(tp::Json::parse(R"({"id": "fallPose", "name": "FallPose", "position": [5, 0.1, -5], "rotation": [0, 90, 0]})"));
   return scene;
 }
 

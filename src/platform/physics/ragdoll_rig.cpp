@@ -45,7 +45,7 @@ bool RagdollRig::animated() const {
 void RagdollRig::build() {
   tearDown();
   for (Node* child : node().children())
-    if (child->gameObject().activeInHierarchy()) addBone(*child, {});
+    if (child->gameObject().activeSelf()) addBone(*child, {});
   limp_ = false;
   if (!animated()) setLimp(true);
 }
@@ -58,7 +58,7 @@ void RagdollRig::addBone(Node& bone, BodyId parent) {
   int live = 0;
   glm::vec3 sum(0);
   for (Node* child : bone.children())
-    if (child->gameObject().activeInHierarchy()) {
+    if (child->gameObject().activeSelf()) {
       sum += glm::inverse(pose.rotation) * (child->position() - pose.position);
       ++live;
     }
@@ -96,7 +96,7 @@ void RagdollRig::addBone(Node& bone, BodyId parent) {
   bones_.push_back(b);
   const BodyId self = b.body;
   for (Node* child : bone.children())
-    if (child->gameObject().activeInHierarchy()) addBone(*child, self);
+    if (child->gameObject().activeSelf()) addBone(*child, self);
 }
 
 void RagdollRig::tearDown() {
