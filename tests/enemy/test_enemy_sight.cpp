@@ -3,6 +3,7 @@
 #include "enemy_scene.h"
 #include "platform/anim/animator.h"
 #include "platform/nav/destination_setter.h"
+#include "platform/render/debug_draw.h"
 
 namespace enemytest {
 namespace {
@@ -113,6 +114,41 @@ TEST_F(EnemyTest, BlindingSeesNothingForThreeSecondsThenRangesForty) {
   EXPECT_EQ(e.sightDistance, 0);
   run(0.2);
   EXPECT_EQ(e.sightDistance, 40);
+}
+
+}  // namespace
+}  // namespace enemytest
+
+namespace enemytest {
+namespace {
+
+struct OverlayOn {
+  OverlayOn() { tp::DebugDraw::setEnabled(true); }
+  ~OverlayOn() { tp::DebugDraw::setEnabled(false); }
+};
+
+TEST_F(EnemyTest, TheOverlayShowsTheRaysRedWhereTheyMeetThePlayerTheStateAndThePath) {
+  start({}, 0.4f);
+  EnemySightNew& e = release();
+  e.node().setPositionAndRotation(glm::vec3(0), glm::quat(1, 0, 0, 0));
+  placePlayer({3, 0, 3});  // on the right ray
+  e.fixedUpdate();
+  OverlayOn overlay;
+  e.lateUpdate();
+  const auto& lines = tp::DebugDraw::lines();
+  ASSERT_GE(lines.size(), 3u);
+  const glm::vec4 red{0.95f, 0.15f, 0.1f, 1}, green{0.2f, 0.9f, 0.2f, 1};
+  EXPECT_EQ(lines[0].color, green);
+  EXPECT_NEAR(glm::distance(lines[0].from, lines[0].to), e.sightDistance, 1e-3f) << "a clear ray runs its full length";
+  EXPECT_EQ(lines[1].color, red);
+  EXPECT_LT(glm::distance(lines[1].from, lines[1].to), 4.3f) << "the right ray stops at the player";
+  EXPECT_EQ(lines[2].color, green);
+  ASSERT_EQ(tp::DebugDraw::labels().size(), 1u);
+  EXPECT_EQ(tp::DebugDraw::labels()[0].text, "CHASE / target: Hero");
+  tp::DebugDraw::clear();
+  tp::DebugDraw::setEnabled(false);
+  e.lateUpdate();
+  EXPECT_TRUE(tp::DebugDraw::lines().empty()) << "nothing is drawn while the overlay is off";
 }
 
 }  // namespace
