@@ -12,6 +12,7 @@
 #include "app/app_setup.h"
 #include "enemy/enemy_sight_new.h"
 #include "flow/game_manager.h"
+#include "flow/level_facts.h"
 #include "house.h"
 #include "platform/anim/animator.h"
 #include "platform/core/engine.h"
@@ -66,7 +67,7 @@ void BM_GameplayFrameWithChase(benchmark::State& state) {
   {
     PlayerPrefs::SetInt("Activity", 3);
     Engine engine;
-    if (!SceneManager::loadSceneNow("GamePlayScene")) {
+    if (!SceneManager::loadSceneNow(kGamePlayScene)) {
       state.SkipWithError("GamePlayScene does not load");
       return;
     }

@@ -5,6 +5,7 @@
 #include "enemy/enemy_sight_new.h"
 #include "enemy/player_damage.h"
 #include "flow/game_manager.h"
+#include "flow/level_facts.h"
 #include "flow/player_prefs_manager.h"
 #include "platform/anim/animator.h"
 #include "platform/core/time.h"
@@ -43,7 +44,7 @@ class CaughtByTheOwner : public ShippedGame {
 TEST_F(CaughtByTheOwner, ThePatrollingOwnerSeesChasesAndCatchesThePlayerAndTheLevelIsLost) {
   tp::PlayerPrefs::SetInt("Activity", 3);
   tp::PlayerPrefs::SetInt("UnlockedLevel", 5);
-  ASSERT_TRUE(tp::SceneManager::loadSceneNow("GamePlayScene"));
+  ASSERT_TRUE(tp::SceneManager::loadSceneNow(kGamePlayScene));
   frame();
 
   // Into the level: the cutscene skipped, the task read, the panel closed.

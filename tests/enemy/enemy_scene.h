@@ -7,6 +7,7 @@
 #include "enemy/player_damage.h"
 #include "platform/audio/audio_source.h"
 #include "flow/gameplay_scene.h"
+#include "flow/level_facts.h"
 #include "platform/audio/audio_system.h"
 #include "platform/audio/null_audio_backend.h"
 #include "platform/physics/character_controller.h"
@@ -95,8 +96,8 @@ class EnemyTest : public flowtest::GameplayTest {
     tp::PlayerPrefs::SetInt("Activity", 2);
     tp::Json scene = enemyScene(zone);
     if (edit) edit(scene);
-    writeScene("GamePlayScene", scene);
-    if (!tp::SceneManager::loadSceneNow("GamePlayScene")) throw std::logic_error("enemy scene did not load");
+    writeScene(kGamePlayScene, scene);
+    if (!tp::SceneManager::loadSceneNow(kGamePlayScene)) throw std::logic_error("enemy scene did not load");
     frame();
   }
   /// Lets the enemy go (as closing the task panel does) and runs two frames.

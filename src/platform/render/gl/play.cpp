@@ -37,7 +37,7 @@ class GlDrawSystem : public EngineSystem {
  public:
   GlDrawSystem(GlWindow& window, SceneRenderer& scene, gl::Painter2D& painter, gl::TextPainter& text)
       : window_(window), scene_(scene), painter_(painter), text_(text), ui_(painter, text, scene.textures()) {}
-  int order() const override { return 900; }
+  FramePhase phase() const override { return FramePhase::Draw; }
 
   void render() override {
     if (Input::getKeyDown("f3")) DebugDraw::setEnabled(!DebugDraw::enabled());
