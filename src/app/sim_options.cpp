@@ -33,6 +33,8 @@ options:
   --script FILE      JSON script of timed inputs (below)
   --offline          report no internet connection
   --log WHERE        stdout (default), quiet, or a file path
+  --debug-enemy      log each change of the enemy's state, one line each:
+                     enemy: frame N: OLD -> NEW (why)
   --help             this text
 
 script: {"events": [ ... ]}, each event with "at" (seconds) or "frame":
@@ -69,6 +71,8 @@ std::optional<SimOptions> parseSimOptions(const std::vector<std::string>& args, 
       o.help = true;
     } else if (a == "--offline") {
       o.offline = true;
+    } else if (a == "--debug-enemy") {
+      o.debugEnemy = true;
     } else if (a == "--scene") {
       if (!(v = value())) return std::nullopt;
       o.scene = *v;

@@ -8,6 +8,7 @@
 
 #include "app/app_setup.h"
 #include "app/sim_script.h"
+#include "enemy/enemy_debug.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/reflect/scene_manager.h"
@@ -91,6 +92,7 @@ int runSim(const SimOptions& o) {
   }
 
   startServices({o.dataDir, o.offline, false});
+  enemy_debug::setStateLog(o.debugEnemy);
   if (o.level) PlayerPrefs::SetInt("Activity", *o.level);
   int status = kSimCompleted;
   {
@@ -111,6 +113,7 @@ int runSim(const SimOptions& o) {
     }
   }
   stopServices();
+  enemy_debug::setStateLog(false);
   return status;
 }
 
