@@ -30,17 +30,16 @@ void LoadContext::runFixups() {
   // Fix-ups may add fix-ups (event lists resolving their arguments).
   for (size_t i = 0; i < fixups_.size(); ++i) {
     auto [at, fn] = fixups_[i];
-    (void)attempt([&] { fn(at); });
+    attempt([&] { fn(at); });
   }
   fixups_.clear();
 }
 
-bool LoadContext::attempt(const std::function<void()>& step) {
+void LoadContext::attempt(const std::function<void()>& step) {
   const size_t fixups = fixups_.size();
   const LoadLocation saved = where;
   try {
     step();
-    return true;
   } catch (const RefusedFile&) {
     throw;
   } catch (const LoadError& e) {
@@ -50,7 +49,6 @@ bool LoadContext::attempt(const std::function<void()>& step) {
     where = saved;
     ++errorCount;
     error(e.what());
-    return false;
   }
 }
 

@@ -55,9 +55,8 @@ class LoadContext {
 
   /// Runs one step of the load. A LoadError from it is a content error: a
   /// strict load lets it through, otherwise it becomes one error line, the
-  /// fix-ups the step deferred are dropped and the load goes on. Returns
-  /// whether the step succeeded.
-  [[nodiscard]] bool attempt(const std::function<void()>& step);
+  /// fix-ups the step deferred are dropped and the load goes on.
+  void attempt(const std::function<void()>& step);
 
   /// Resolves a reference: null, "id", "/Path/To", {"id": ...},
   /// {"path": ...} or {"ext": n} (clones). Null json gives null; a ref that

@@ -18,7 +18,7 @@ const char* kObjectKeys[] = {"id", "name", "tag", "layer", "active", "position",
 /// A content error at the current location: one error line, or a refused
 /// load when strict.
 void skip(LoadContext& cx, const std::string& message) {
-  (void)cx.attempt([&] { cx.fail(message); });
+  cx.attempt([&] { cx.fail(message); });
 }
 
 void checkKeys(const Json& j, LoadContext& cx) {
@@ -44,7 +44,7 @@ T readAs(const Json& j, const char* field, LoadContext& cx) {
 template <class T, class Apply>
 void readKey(const Json& j, const char* key, LoadContext& cx, Apply apply) {
   if (!j.contains(key)) return;
-  (void)cx.attempt([&] {
+  cx.attempt([&] {
     T value = readAs<T>(j[key], key, cx);
     cx.where.field = key;
     apply(value);
@@ -75,7 +75,7 @@ void applyFields(Component& c, const Json& j, LoadContext& cx) {
   for (auto& [key, value] : j.items()) {
     if (key == "type") continue;
     cx.where.field = key;
-    (void)cx.attempt([&] {
+    cx.attempt([&] {
       if (key == "enabled") {
         c.setEnabled(readAs<bool>(value, "enabled", cx));
         return;
@@ -105,7 +105,7 @@ void applyComponent(GameObject& o, const Json& j, LoadContext& cx, bool merge) {
 
 void applyComponents(GameObject& o, const Json& list, LoadContext& cx, bool merge) {
   if (!list.is_array()) return skip(cx, "\"components\" must be an array");
-  for (const Json& j : list) (void)cx.attempt([&] { applyComponent(o, j, cx, merge); });
+  for (const Json& j : list) cx.attempt([&] { applyComponent(o, j, cx, merge); });
 }
 
 GameObject* build(const Json& j, Scene& scene, Node* parent, LoadContext& cx);
@@ -113,7 +113,7 @@ GameObject* build(const Json& j, Scene& scene, Node* parent, LoadContext& cx);
 void buildChildren(const Json& j, Scene& scene, Node* parent, LoadContext& cx) {
   if (!j.contains("children")) return;
   if (!j["children"].is_array()) return skip(cx, "\"children\" must be an array");
-  for (const Json& child : j["children"]) (void)cx.attempt([&] { build(child, scene, parent, cx); });
+  for (const Json& child : j["children"]) cx.attempt([&] { build(child, scene, parent, cx); });
 }
 
 void applyOverrides(GameObject& root, const Json& j, LoadContext& cx) {
@@ -124,7 +124,7 @@ void applyOverrides(GameObject& root, const Json& j, LoadContext& cx) {
   if (!j["overrides"].is_object()) return skip(cx, "\"overrides\" maps child paths to object keys");
   for (auto& [path, keys] : j["overrides"].items()) {
     LoadLocation saved = cx.where;
-    (void)cx.attempt([&] {
+    cx.attempt([&] {
       Node* n = root.node().find(path);
       if (!n) cx.fail("the prefab has no child '" + path + "'");
       if (!keys.is_object()) cx.fail("an override is a JSON object of object keys");
@@ -184,7 +184,7 @@ GameObject* build(const Json& j, Scene& scene, Node* parent, LoadContext& cx) {
   checkKeys(j, cx);
   GameObject* o = nullptr;
   if (j.contains("prefab")) {
-    (void)cx.attempt([&] { o = buildPrefab(j, scene, parent, cx); });
+    cx.attempt([&] { o = buildPrefab(j, scene, parent, cx); });
   } else {
     o = &scene.createObject(j.value("name", std::string("GameObject")), parent);
     cx.where.object = o->node().path();
