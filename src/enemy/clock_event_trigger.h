@@ -1,12 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 #include "platform/core/component.h"
+#include "platform/reflect/binder_fwd.h"
 #include "platform/reflect/event_list.h"
-
-namespace tp {
-template <class T>
-class Binder;
-}  // namespace tp
 
 /// The clock zone: each object tagged "Speed" entering starts a run of
 /// "invokefunction", which waits one frame, fires TriggerEvents and then

@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 #include "platform/core/component.h"
+#include "platform/reflect/binder_fwd.h"
 
 namespace tp {
 class Animator;
-template <class T>
-class Binder;
 }  // namespace tp
 
 /// An automatic door (the garage's), on its trigger zone: a "Player" or "in"

@@ -4,20 +4,19 @@
 
 #include "platform/audio/audio_clip.h"
 #include "platform/core/component.h"
+#include "platform/reflect/binder_fwd.h"
 
 namespace tp {
 class AudioSource;
 class Button;
-template <class T>
-class Binder;
 }  // namespace tp
 
 /// A room or fridge door toggled by a button, on its trigger zone. A
 /// "Player" entering is offered the level's action button (generic mode) or
 /// the fridge's own button (fridge mode), bound to doorcloseopen; leaving
-/// hides the action button, and in fridge mode the fridge's button too. The door moves through the bool
-/// "Open" of its object's Animator, and each swing plays its sound on this
-/// object's AudioSource.
+/// hides the action button, and in fridge mode the fridge's button too.
+/// The door moves through the bool "Open" of its object's Animator, and
+/// each swing plays its sound on this object's AudioSource.
 class DoorOpenClose : public tp::Component {
  public:
   enum class Mode : std::int32_t { generic = 0, fridge = 1 };

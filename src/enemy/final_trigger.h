@@ -1,12 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 #include "platform/core/component.h"
+#include "platform/reflect/binder_fwd.h"
 #include "platform/reflect/event_list.h"
-
-namespace tp {
-template <class T>
-class Binder;
-}  // namespace tp
 
 /// The finish line of the shark race, on a zone with a box collider. The
 /// first shark across decides and switches the zone off: the player's shark

@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 #include "platform/core/component.h"
+#include "platform/reflect/binder_fwd.h"
 
 namespace tp {
 class Animator;
 class BoxCollider;
 class Button;
-template <class T>
-class Binder;
 }  // namespace tp
 
 /// The house's front door, on its trigger zone (a box collider of its own).

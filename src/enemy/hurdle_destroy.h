@@ -1,12 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 #include "platform/core/component.h"
+#include "platform/reflect/binder_fwd.h"
 #include "platform/reflect/event_list.h"
-
-namespace tp {
-template <class T>
-class Binder;
-}  // namespace tp
 
 /// A hurdle zone: the "Player" entering releases the vertical position of
 /// the shark's rigid body (its other freezes stay) and fires triggerEvent.

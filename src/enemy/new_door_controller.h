@@ -2,12 +2,11 @@
 #pragma once
 #include "enemy/door_sides.h"
 #include "platform/core/component.h"
+#include "platform/reflect/binder_fwd.h"
 
 namespace tp {
 class Animator;
 class Button;
-template <class T>
-class Binder;
 }  // namespace tp
 
 /// One side of a two-sided door (a shed's), on that side's trigger zone; the

@@ -4,11 +4,7 @@
 
 #include "platform/anim/animator_controller.h"
 #include "platform/core/component.h"
-
-namespace tp {
-template <class T>
-class Binder;
-}  // namespace tp
+#include "platform/reflect/binder_fwd.h"
 
 /// Spawns walking background characters: every 1, 2 or 3 s (a whole number
 /// drawn after each spawn; the first comes on the second frame) a copy of a

@@ -3,11 +3,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
-
-namespace tp {
-template <class T>
-class Binder;
-}  // namespace tp
+#include "platform/reflect/binder_fwd.h"
 
 /// A background walker going round a loop of waypoints. It accelerates
 /// along its own facing (speed += accel², per frame, up to speedLimit),

@@ -11,7 +11,7 @@ TEST(SimOptions, ReadEveryOption) {
   std::string error;
   auto o = parseSimOptions({"--scene", "MainMenu", "--level", "3", "--data-dir", "/tmp/x", "--frames", "120", "--fps",
                             "30", "--seed", "9", "--script", "s.json", "--log", "quiet", "--offline",
-                            "--debug-enemy"},
+                            "--debug-enemy", "--strict"},
                            error);
   ASSERT_TRUE(o) << error;
   EXPECT_EQ(o->scene, "MainMenu");
@@ -25,6 +25,7 @@ TEST(SimOptions, ReadEveryOption) {
   EXPECT_TRUE(o->offline);
   EXPECT_TRUE(o->debugEnemy);
   EXPECT_FALSE(parseSimOptions({}, error)->debugEnemy);
+  EXPECT_TRUE(o->strict);
 }
 
 struct BadArgs {
