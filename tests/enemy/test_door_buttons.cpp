@@ -64,6 +64,17 @@ TEST_F(FrontDoor, APressHidesTheButtonThenOpensTheDoorWithTheZoneOffWhileItSwing
   EXPECT_NEAR(yaw("Front/Leaf"), 90, 0.5) << "the leaf really turned";
 }
 
+TEST_F(FrontDoor, APlayerStillInTheZoneIsOfferedTheButtonAgainOnceTheDoorHasSwung) {
+  object("Hero").node().setPosition(glm::vec3(20, 0, -1.2f));
+  run(0.1);
+  ASSERT_TRUE(doorButtonShown()) << "the physics step told the zone";
+  ASSERT_TRUE(pressDoorButton());
+  run(1.4);
+  EXPECT_FALSE(doorButtonShown());
+  run(0.2);
+  EXPECT_TRUE(doorButtonShown()) << "the zone, switched on again, notices the player anew";
+}
+
 TEST_F(FrontDoor, ASpeedObjectClosesTheDoorThePlayerOpened) {
   enter("FrontZone", player());
   pressDoorButton();
