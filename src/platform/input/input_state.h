@@ -55,7 +55,7 @@ struct Touch {
 };
 
 /// The pointer frame of one touch (for the UI's pointer handler).
-PointerFrame pointerFrameOf(const Touch& touch);
+[[nodiscard]] PointerFrame pointerFrameOf(const Touch& touch);
 
 /// Pointer, buttons, keys, fingers and axes, fed at any time and latched
 /// once per frame by beginFrame(): a press and a release between two frames
