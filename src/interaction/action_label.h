@@ -3,7 +3,11 @@
 #include <string>
 
 #include "platform/core/component.h"
-#include "platform/reflect/registry.h"
+
+namespace tp {
+template <class T>
+class Binder;
+}  // namespace tp
 
 /// What the action button says while it acts for the zone on this object
 /// (see ActionButtonZone); a zone without one says "Use".
@@ -13,5 +17,5 @@ class ActionLabel : public tp::Component {
  public:
   std::string text;
 
-  static void bind(tp::Binder<ActionLabel>& b) { b.field("text", &ActionLabel::text); }
+  static void bind(tp::Binder<ActionLabel>& b);
 };
