@@ -3,11 +3,7 @@
 #include <string>
 
 #include "platform/core/component.h"
-
-namespace tp {
-template <class T>
-class Binder;
-}  // namespace tp
+#include "platform/reflect/binder_fwd.h"
 
 /// What the action button says while it acts for the zone on this object
 /// (see ActionButtonZone); a zone without one says "Use".

@@ -82,8 +82,8 @@ class ZoneChain : public ::testing::Test {
 
 /// Walk forward into the shelf's zone, press the button, then walk right
 /// into the placing zone and back out five times.
-tp::Json chainScript() {
-  tp::Json events = tp::Json::array();
+nlohmann::json chainScript() {
+  nlohmann::json events = nlohmann::json::array();
   auto axis = [&](double at, const char* name, float value) {
     events.push_back({{"at", at}, {"axis", name}, {"value", value}});
   };
