@@ -19,6 +19,7 @@
 #include "platform/services/analytics_service.h"
 #include "platform/store/player_prefs.h"
 #include "platform/ui/text.h"
+#include "support/strict_loads.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ constexpr double kFrame = 1.0 / 60;
 
 /// The shipped assets with the test scene tests/e2e/scenes/ZoneChain.json
 /// as the only scene, the services the sim starts, and level 2 stored as
-/// the current and highest unlocked level.
+/// the current and highest unlocked level; loads are strict.
 class ZoneChain : public ::testing::Test {
  protected:
   ZoneChain() {
@@ -75,6 +76,7 @@ class ZoneChain : public ::testing::Test {
   }
 
   fs::path dir, previousAssets;
+  tp::test::StrictLoads strict;
   tp::ScopedLogCapture log;
   std::unique_ptr<tp::Engine> engine;
   std::unique_ptr<tp::app::SimScript> script;

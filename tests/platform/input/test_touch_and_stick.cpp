@@ -9,6 +9,7 @@
 #include "platform/reflect/scene_loader.h"
 #include "platform/render/camera.h"
 #include "platform/ui/rect_transform.h"
+#include "support/strict_loads.h"
 
 namespace tp {
 namespace {
@@ -98,6 +99,7 @@ class StickTest : public ::testing::Test {
   void frame() { engine.step(kFrame); }
 
   static constexpr glm::vec2 kCentre{240, 160};
+  test::StrictLoads strict;
   ScopedLogCapture log;
   Engine engine;
 };
