@@ -37,7 +37,7 @@ TOP_LEVEL = {
 CHILDREN = {"Furniture": {"Fridge": ["FridgeDoor"]}}
 # Parts that stand on the floor with their origin at the centre of their footprint.
 FOOTPRINT_EXEMPT = {"Wall", "WallDoor", "WallWindow", "Floor", "Stairs", "DoorLeaf", "Hatch",
-                    "Pavement", "Lawn", "GarageDoor", "Blackboard", "Shelf", "Rust", "Algae",
+                    "Pavement", "Lawn", "GarageDoor", "Rust", "Algae",
                     "Footprint", "Leaf"}
 COMPONENTS = {5120: "b", 5121: "B", 5122: "h", 5123: "H", 5125: "I", 5126: "f"}
 SIZES = {"SCALAR": 1, "VEC2": 2, "VEC3": 3, "VEC4": 4, "MAT4": 16}

@@ -37,6 +37,7 @@ PALETTE = {
     "Wood": (0.60, 0.40, 0.22),
     "DarkWood": (0.36, 0.22, 0.12),
     "LightWood": (0.82, 0.66, 0.45),
+    "Oak": (0.72, 0.54, 0.34),
     "Plaster": (0.90, 0.87, 0.80),
     "Tile": (0.80, 0.80, 0.76),
     "Grey": (0.50, 0.50, 0.52),
@@ -52,8 +53,10 @@ PALETTE = {
     "Fire": (1.00, 0.55, 0.10),
     "Paper": (0.97, 0.97, 0.93),
     "Board": (0.15, 0.30, 0.20),
+    "Glass": (0.70, 0.88, 0.95),
 }
 METALLIC = {"Metal": 0.6}
+ALPHA = {"Glass": 0.3}
 
 # glTF (x, y, z) -> Blender (x, -z, y)
 AXES = Matrix(((1, 0, 0), (0, 0, -1), (0, 1, 0)))
@@ -87,7 +90,11 @@ def material(name):
         bsdf.inputs["Roughness"].default_value = 0.85
         bsdf.inputs["Metallic"].default_value = METALLIC.get(name, 0.0)
         bsdf.inputs["Specular"].default_value = 0.2
-        mat.diffuse_color = (*PALETTE[name], 1.0)
+        alpha = ALPHA.get(name, 1.0)
+        if alpha < 1.0:
+            bsdf.inputs["Alpha"].default_value = alpha
+            mat.blend_method = "BLEND"
+        mat.diffuse_color = (*PALETTE[name], alpha)
     return mat
 
 
@@ -153,11 +160,40 @@ class Mesh:
                                   radius1=r1, radius2=r2, depth=d.length, matrix=m)
         return self._tag(r["verts"], mat, bone)
 
+    def prism(self, profile, x0, x1, mat, bone=None):
+        """A convex (y, z) outline extruded along x from x0 to x1 (wedges, roofs)."""
+        left = [self.bm.verts.new(bl((x0, y, z))) for y, z in profile]
+        right = [self.bm.verts.new(bl((x1, y, z))) for y, z in profile]
+        return self._solid(left, right, mat, bone)
+
+    def _solid(self, cap, other, mat, bone):
+        """Closes two matching outlines into a solid with outward normals."""
+        faces = [self.bm.faces.new(cap), self.bm.faces.new(other[::-1])]
+        n = len(cap)
+        for i in range(n):
+            j = (i + 1) % n
+            faces.append(self.bm.faces.new((cap[i], cap[j], other[j], other[i])))
+        bmesh.ops.recalc_face_normals(self.bm, faces=faces)
+        return self._tag(cap + other, mat, bone)
+
+    def plate(self, outline, z0, z1, mat, bone=None):
+        """A convex (x, y) outline extruded along z from z0 to z1 (gable ends)."""
+        front = [self.bm.verts.new(bl((x, y, z1))) for x, y in outline]
+        back = [self.bm.verts.new(bl((x, y, z0))) for x, y in outline]
+        return self._solid(front, back, mat, bone)
+
     def ball(self, radius, at, mat, scale=(1, 1, 1), rot=(0, 0, 0), subdiv=1, bone=None):
         """A low-poly icosphere, optionally squashed by scale."""
         r = bmesh.ops.create_icosphere(self.bm, subdivisions=subdiv, radius=radius,
                                        matrix=self._matrix(at, rot, scale))
         return self._tag(r["verts"], mat, bone)
+
+    def centre_footprint(self):
+        """Moves the geometry so that its footprint is centred on the origin."""
+        xs = [v.co.x for v in self.bm.verts]
+        ys = [v.co.y for v in self.bm.verts]
+        shift = Vector((-(min(xs) + max(xs)) / 2, -(min(ys) + max(ys)) / 2, 0))
+        bmesh.ops.translate(self.bm, vec=shift, verts=self.bm.verts)
 
     def object(self, name, parent=None, at=(0, 0, 0)):
         """Turns the collected primitives into a linked object; `at` places its origin."""
@@ -176,10 +212,13 @@ class Mesh:
         return obj
 
 
-def model(name, build, parent=None, at=(0, 0, 0)):
-    """Builds one object: `build(mesh)` adds its primitives."""
+def model(name, build, parent=None, at=(0, 0, 0), centred=False):
+    """Builds one object: `build(mesh)` adds its primitives; `centred` moves its
+    footprint onto the origin."""
     m = Mesh()
     build(m)
+    if centred:
+        m.centre_footprint()
     return m.object(name, parent, at)
 
 

@@ -151,23 +151,30 @@ def room():
     place = [("Floor", house, (0, 0, 0), 0), ("Floor", None, (4, 0, 0), 0),
              ("Wall", house, (0, 2, 0), 0), ("WallWindow", house, (4, 2, 0), 0),
              ("WallDoor", house, (-2, 0, 0), 90), ("DoorLeaf", house, (-2, -0.5, 0), 60),
-             ("Sofa", furniture, (0, 1.3, 0), 180), ("CoffeeTable", furniture, (0, 0.2, 0), 0),
-             ("TV", furniture, (0, -1.4, 0), 0), ("Armchair", furniture, (-1.3, 0.3, 0), -90),
-             ("Lamp", furniture, (1.4, 1.5, 0), 0), ("Shelf", furniture, (-1.0, 1.8, 0), 180),
-             ("Fridge", furniture, (5.4, 1.6, 0), 180), ("KitchenCounter", furniture, (4.4, 1.6, 0), 180),
-             ("Stove", furniture, (3.5, 1.6, 0), 180), ("Table", furniture, (4.2, -0.3, 0), 0),
+             ("Sofa", furniture, (0, 1.4, 0), 0), ("CoffeeTable", furniture, (0, 0.3, 0), 0),
+             ("TV", furniture, (0, -1.3, 0), 180), ("Armchair", furniture, (-1.3, 0.2, 0), -90),
+             ("Lamp", furniture, (1.4, 1.5, 0), 0), ("Shelf", furniture, (-1.3, 1.7, 0), 0),
+             ("Fridge", furniture, (5.4, 1.55, 0), 0),
+             ("KitchenCounter", furniture, (4.4, 1.6, 0), 0),
+             ("Stove", furniture, (3.5, 1.6, 0), 0), ("Table", furniture, (4.2, -0.3, 0), 0),
              ("Chair", furniture, (4.2, -1.0, 0), 0)]
+    used = set()
     for name, objs, loc, turn in place:
         if objs is None:
             objs = imported(os.path.join(MODELS, "HouseParts.glb"))
+            house += objs
         root = top(objs, name)
+        used.add(root)
         root.location = loc
         root.rotation_mode = "XYZ"
         root.rotation_euler.z = math.radians(turn)
-    door = next(o for o in furniture if o.name.startswith("FridgeDoor"))
+    unused = [o for o in house + furniture if o.parent is None and o not in used]
+    for obj in {c for o in unused for c in [o, *o.children_recursive]}:
+        bpy.data.objects.remove(obj)
+    door = bpy.data.objects["FridgeDoor"]
     door.rotation_mode = "XYZ"
     door.rotation_euler.z = math.radians(-70)
-    camera((2.5, -5.5, 3.2), (2.0, 0.6, 0.6), lens=24)
+    camera((2.0, -6.5, 3.4), (2.0, 0.6, 0.5), lens=22)
     render("room")
 
 
