@@ -28,7 +28,8 @@ def limbs(m, p, look):
         knee = b[f"LowerLeg.{side}"][0]
         m.ball(look["lower_leg"][0] * 1.05, knee, look["trousers"], bone=f"LowerLeg.{side}")
         shoulder = b[f"UpperArm.{side}"][0]
-        m.ball(look["upper_arm"][0] * 1.25, shoulder, look["sleeve"], bone=f"Shoulder.{side}")
+        m.ball(look["upper_arm"][0] * 1.25, shoulder, look["sleeve"], subdiv=2,
+               bone=f"Shoulder.{side}")
         wrist, tip = b[f"Hand.{side}"]
         hand = look["hand"]
         m.ball(hand, ((wrist[0] + tip[0]) / 2, (wrist[1] + tip[1]) / 2, 0), "Skin",

@@ -31,9 +31,8 @@ def body(m):
     m.box((0.50, 0.08, 0.36), (0, 1.55, -0.01), "DarkRed", bone="Chest")
     m.box((0.04, 0.30, 0.02), (0, 1.40, 0.195), "Black", bone="Chest")  # buttons strip
     for s in (1, -1):  # braces over the shoulders
-        m.box((0.05, 0.52, 0.02), (s * 0.13, 1.30, 0.21), "Black", rot=(0, 0, s * -4),
-              bone="Chest")
-        m.box((0.05, 0.52, 0.02), (s * 0.13, 1.30, -0.215), "Black", bone="Chest")
+        m.box((0.05, 0.34, 0.02), (s * 0.13, 1.41, 0.195), "Black", bone="Chest")
+        m.box((0.05, 0.34, 0.02), (s * 0.13, 1.41, -0.215), "Black", bone="Chest")
     m.cyl(0.09, 0.10, (0, 1.59, 0), "Skin", bone="Neck")
     # A square, stubbly head: bald on top, grey at the sides, angry brows.
     head = 1.77
@@ -46,10 +45,10 @@ def body(m):
         m.box((0.07, 0.035, 0.03), (s * 0.065, head, 0.15), "White", bone="Head")
         m.box((0.025, 0.03, 0.02), (s * 0.055, head - 0.003, 0.162), "Black", bone="Head")
         m.box((0.11, 0.04, 0.04), (s * 0.07, head + 0.05, 0.15), "Black",
-              rot=(0, 0, s * -18), bone="Head")  # brows frowning down to the middle
+              rot=(0, 0, s * 18), bone="Head")  # brows frowning down to the middle
         m.box((0.09, 0.04, 0.04), (s * 0.05, head - 0.085, 0.17), "HairGrey",
-              rot=(0, 0, s * 20), bone="Head")  # moustache
-    m.box((0.06, 0.09, 0.08), (0, head - 0.025, 0.18), "Red", rot=(12, 0, 0), bone="Head")
+              rot=(0, 0, s * -20), bone="Head")  # drooping moustache
+    m.box((0.06, 0.09, 0.08), (0, head - 0.025, 0.18), "SkinDark", rot=(12, 0, 0), bone="Head")
     m.box((0.08, 0.015, 0.01), (0, head - 0.125, 0.165), "DarkRed", bone="Head")  # scowl
 
 

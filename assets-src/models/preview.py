@@ -104,6 +104,12 @@ def characters():
         move_tree(posed(name, clip, t), (x, 0, 0), turn=-25 if name == "Kid" else 20)
     camera((0.8, -4.2, 1.6), (0, 0, 1.0), lens=40)
     render("pair", 1200, 900)
+    # Faces, straight on.
+    clear()
+    for name, x in (("Kid", -0.5), ("Owner", 0.5)):
+        move_tree(posed(name, "Idle", 0), (x, 0, 0 if name == "Owner" else 0.75))
+    camera((0, -2.2, 1.85), (0, 0, 1.8), lens=50)
+    render("faces", 1200, 700)
 
 
 def sheet(name):
@@ -134,6 +140,10 @@ def scatter(file, names, spacing, per_row, label):
     clear()
     floor(60)
     objs = imported(os.path.join(MODELS, file + ".glb"))
+    unused = [o for o in objs if o.parent is None and o.name.split(".")[0] not in names]
+    for obj in {c for o in unused for c in [o, *o.children_recursive]}:
+        bpy.data.objects.remove(obj)
+    objs = list(bpy.data.objects)
     for i, n in enumerate(names):
         root = top(objs, n)
         root.location = ((i % per_row - (per_row - 1) / 2) * spacing, (i // per_row) * spacing, 0)
@@ -187,6 +197,10 @@ PROPS = [
     "PottedPlant", "Skull", "Cookie", "CookieTray", "ToyShark", "Worm", "Leaf", "Rust",
     "Algae", "Brush", "Toothbrush", "Polisher", "Knife", "Scissors", "Bandage", "Syringe",
     "Cotton", "Dog", "AlarmClock", "Footprint"]
+SMALL_PROPS = [
+    "Homework", "Matches", "Cookie", "CookieTray", "Worm", "Leaf", "Rust", "Algae", "Brush",
+    "Toothbrush", "Knife", "Scissors", "Bandage", "Syringe", "Cotton", "AlarmClock",
+    "Footprint", "Skull"]
 HOUSE = [
     "Wall", "WallDoor", "WallWindow", "Floor", "Stairs", "DoorLeaf", "GarageDoor", "Hatch",
     "Fence", "Pavement", "Lawn"]
@@ -198,6 +212,7 @@ SECTIONS = {
     "room": room,
     "furniture": lambda: scatter("Furniture", FURNITURE, 3.2, 7, "furniture"),
     "props": lambda: scatter("Props", PROPS, 0.8, 9, "props"),
+    "small_props": lambda: scatter("Props", SMALL_PROPS, 0.3, 6, "small_props"),
     "house": lambda: scatter("HouseParts", HOUSE, 5.0, 4, "house"),
 }
 for section in argv[2:] or SECTIONS:
