@@ -154,7 +154,7 @@ CLIPS = {
                               (26, BOUNCE), (36, KNOCKED_OUT)]),
     "Hurrah": (False, True, [(0, REST), (5, SQUAT), (10, JUMP), (15, PEAK), (20, LAND),
                              (30, CHEER)]),
-    "LookAround": (True, True, [(0, REST), (16, LOOK_LEFT), (28, PEER_LEFT), (44, mirror(LOOK_LEFT)),
-                                (56, mirror(PEER_LEFT)), (72, REST)]),
+    "LookAround": (True, True, [(0, REST), (16, LOOK_LEFT), (28, PEER_LEFT),
+                                (44, mirror(LOOK_LEFT)), (56, mirror(PEER_LEFT)), (72, REST)]),
     "Sit": (True, True, timed(24, [SIT, SIT_BREATH, SIT])),
 }

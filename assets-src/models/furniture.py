@@ -22,13 +22,13 @@ def seat(m, width, fabric="Fabric", cushion="Cushion"):
     m.slab(-w, w, 0.1, 0.42, -d, d, fabric)
     m.slab(-w, w, 0.1, 0.88, -d, -d + 0.22, fabric)
     for s in (1, -1):
-        m.slab(s * w - 0.16 if s > 0 else -w, w if s > 0 else -w + 0.16, 0.1, 0.65, -d, d, fabric)
+        m.slab(s * w, s * (w - 0.16), 0.1, 0.65, -d, d, fabric)
     n = max(1, round((width - 0.32) / 0.7))
     inner = width - 0.32
     for i in range(n):
         x0 = -inner / 2 + i * inner / n
         m.slab(x0 + 0.01, x0 + inner / n - 0.01, 0.42, 0.54, -d + 0.22, d - 0.02, cushion)
-        m.slab(x0 + 0.02, x0 + inner / n - 0.02, 0.54, 0.84, -d + 0.2, -d + 0.34, cushion,)
+        m.slab(x0 + 0.02, x0 + inner / n - 0.02, 0.54, 0.84, -d + 0.2, -d + 0.34, cushion)
 
 
 def sofa(m):
@@ -43,8 +43,7 @@ def tv(m):
     m.slab(-0.7, 0.7, 0.05, 0.5, -0.22, 0.22, "DarkWood")
     m.slab(-0.68, 0.68, 0, 0.05, -0.2, 0.2, "Black")
     for s in (1, -1):  # two doors on the stand
-        m.slab(s * 0.02 if s > 0 else -0.66, 0.66 if s > 0 else -0.02, 0.1, 0.45, 0.22, 0.23,
-               "Wood")
+        m.slab(s * 0.02, s * 0.66, 0.1, 0.45, 0.22, 0.23, "Wood")
     m.box((0.3, 0.05, 0.16), (0, 0.525, 0), "Black")
     m.box((0.06, 0.1, 0.04), (0, 0.6, -0.02), "Black")
     m.slab(-0.6, 0.6, 0.62, 1.32, -0.05, 0.02, "Black")
@@ -55,7 +54,7 @@ def tv(m):
 def shelf(m):
     w, h, d = 0.5, 1.8, 0.175
     for s in (1, -1):
-        m.slab(s * w - 0.03 if s > 0 else -w, w if s > 0 else -w + 0.03, 0, h, -d, d, "Wood")
+        m.slab(s * w, s * (w - 0.03), 0, h, -d, d, "Wood")
     m.slab(-w, w, 0, h, -d, -d + 0.02, "DarkWood")
     colours = ["Red", "Blue", "Green", "Yellow", "Navy", "Orange", "Purple", "Cream"]
     for k, y in enumerate((0.0, 0.45, 0.9, 1.35, 1.77)):
@@ -284,8 +283,7 @@ def aquarium_tank(m):
     m.slab(-w, w, base + 0.04, top, d - 0.01, d, "Glass")
     m.slab(-w, w, base + 0.04, top, -d, -d + 0.01, "Glass")
     for s in (1, -1):
-        m.slab(s * w - 0.01 if s > 0 else -w, w if s > 0 else -w + 0.01, base + 0.04, top,
-               -d, d, "Glass")
+        m.slab(s * w, s * (w - 0.01), base + 0.04, top, -d, d, "Glass")
         for sz in (1, -1):
             m.box((0.03, top - base, 0.03), (s * w, (base + top) / 2, sz * d), "Black")
     m.slab(-w - 0.01, w + 0.01, top - 0.03, top, -d - 0.01, d + 0.01, "Black")
@@ -306,7 +304,7 @@ def shed(m):
     m.slab(-w, w, 0, 0.05, -d, d, "DarkWood")
     m.slab(-w, w, 0, h, -d, -d + t, "Wood")
     for s in (1, -1):
-        m.slab(min(s * w, s * (w - t)), max(s * w, s * (w - t)), 0, h, -d, d, "Wood")
+        m.slab(s * w, s * (w - t), 0, h, -d, d, "Wood")
     # Front with a doorway for a 1 m x 2.1 m leaf hinged at x=-0.5.
     m.slab(-w, -0.5, 0, h, d - t, d, "Wood")
     m.slab(0.5, w, 0, h, d - t, d, "Wood")

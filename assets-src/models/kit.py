@@ -137,8 +137,8 @@ class Mesh:
         return self._tag(r["verts"], mat, bone)
 
     def slab(self, x0, x1, y0, y1, z0, z1, mat, bone=None):
-        """An axis-aligned box between two corners."""
-        return self.box((x1 - x0, y1 - y0, z1 - z0),
+        """An axis-aligned box between two corners (in either order)."""
+        return self.box((abs(x1 - x0), abs(y1 - y0), abs(z1 - z0)),
                         ((x0 + x1) / 2, (y0 + y1) / 2, (z0 + z1) / 2), mat, bone=bone)
 
     def cyl(self, radius, height, at, mat, segments=8, radius2=None, rot=(0, 0, 0),

@@ -46,8 +46,9 @@ def move_tree(root, offset, turn=0.0):
 
 def posed(name, clip, seconds):
     """Imports a character and holds it in one clip's pose at `seconds`."""
+    before = set(bpy.data.actions)
     arm = top(imported(os.path.join(MODELS, name + ".glb")), name)
-    action = next(a for a in bpy.data.actions if a.name.startswith(clip))
+    action = next(a for a in bpy.data.actions if a not in before and a.name.startswith(clip))
     arm.animation_data_create()
     for t in arm.animation_data.nla_tracks:
         t.mute = True
@@ -58,6 +59,7 @@ def posed(name, clip, seconds):
     arm.animation_data.action = None
     for pb in arm.pose.bones:
         pb.matrix_basis = held[pb.name]
+    arm["clip_seconds"] = (action.frame_range[1] - action.frame_range[0]) / 24
     return arm
 
 
@@ -122,8 +124,7 @@ def sheet(name):
         length = 0.0  # known once the first copy brought the clip in
         for col in range(6):
             held = posed(name, clip, length * col / 5)
-            action = next(a for a in bpy.data.actions if a.name.startswith(clip))
-            length = (action.frame_range[1] - action.frame_range[0]) / 24
+            length = held["clip_seconds"]
             move_tree(held, (0, (col - 2.5) * size * 1.2, -row * size * 1.3))
     cam = bpy.data.cameras.new("Sheet")
     cam.type = "ORTHO"
