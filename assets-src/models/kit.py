@@ -89,7 +89,8 @@ def material(name):
         bsdf.inputs["Base Color"].default_value = (*PALETTE[name], 1.0)
         bsdf.inputs["Roughness"].default_value = 0.85
         bsdf.inputs["Metallic"].default_value = METALLIC.get(name, 0.0)
-        bsdf.inputs["Specular"].default_value = 0.2
+        bsdf.inputs["IOR"].default_value = 1.5  # glTF's own: no extension needed
+        mat.use_backface_culling = True  # every part is a closed solid
         alpha = ALPHA.get(name, 1.0)
         if alpha < 1.0:
             bsdf.inputs["Alpha"].default_value = alpha
