@@ -36,7 +36,10 @@ def body(m):
         m.box((0.05, 0.012, 0.01), (s * 0.056, 1.10, 0.14), "Hair", rot=(0, 0, s * 8),
               bone="Head")
     m.ball(0.022, (0, 1.0, 0.155), "SkinDark", bone="Head")
-    m.box((0.07, 0.012, 0.01), (0, 0.955, 0.145), "DarkRed", bone="Head")  # grin
+    m.box((0.05, 0.012, 0.01), (0, 0.952, 0.147), "DarkRed", bone="Head")  # grin
+    for s in (1, -1):
+        m.box((0.025, 0.011, 0.01), (s * 0.032, 0.958, 0.143), "DarkRed", rot=(0, s * -20, s * 30),
+              bone="Head")
     m.ball(0.15, (0, 1.11, -0.02), "Hair", scale=(1.05, 0.7, 1.05), bone="Head")
     m.cyl(0.158, 0.07, (0, 1.15, 0), "Blue", segments=10, radius2=0.14, bone="Head")
     m.ball(0.14, (0, 1.17, 0), "Blue", scale=(1, 0.35, 1), bone="Head")

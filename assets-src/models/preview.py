@@ -81,6 +81,7 @@ def render(name, width=1600, height=900):
     scene.display.shading.color_type = "MATERIAL"
     scene.display.shading.show_shadows = True
     scene.display.shading.show_cavity = True
+    scene.display.shading.show_backface_culling = True  # shows any face turned inside out
     scene.render.resolution_x, scene.render.resolution_y = width, height
     scene.render.filepath = os.path.join(OUT, name + ".png")
     bpy.ops.render.render(write_still=True)
