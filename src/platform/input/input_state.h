@@ -141,6 +141,7 @@ class InputState {
     bool latched = false;  // shown as Began already
     bool gone = false;     // shown as Ended: removed at the next latch
   };
+  /// The finger with that id that is down now, or null.
   Finger* findFinger(std::int64_t id);
   int freeFingerPointer() const;
   void latchFingers();
