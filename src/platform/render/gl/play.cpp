@@ -87,11 +87,12 @@ std::string playUsage() {
   --fullscreen         start fullscreen (F11 switches at any time)
   --gl es|core|auto    OpenGL ES 3.0, desktop OpenGL 3.3 core, or ES then core (default)
   --seed N             random seed (default: 1)
+  --debug-overlay      start with the debug overlay on (F3 switches it at any time)
   --help               this text
 
-  Mouse: the finger (left button), look around (right button drag).
-  --debug-overlay      start with the debug overlay on (F3 switches it at any time)
-
+  Mouse: the finger (left button); look around by dragging on the free screen
+  (left button) or anywhere (right button). Fingers: the on-screen stick walks,
+  a second finger dragging on the free screen looks around.
   WASD or arrows, or a gamepad's left stick: move. Escape: back. F11: fullscreen.
   F3: the debug overlay (the enemy's sight rays, state, target and path; trigger zones).
   Needs a display; without one, use trespass sim.
