@@ -18,6 +18,7 @@
 #include "platform/nav/third_person_character.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/shape_colliders.h"
+#include "platform/reflect/registry.h"
 #include "platform/render/camera.h"
 
 tp::Ref<EnemySightNew> EnemySightNew::inst;

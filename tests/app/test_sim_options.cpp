@@ -10,7 +10,7 @@ namespace {
 TEST(SimOptions, ReadEveryOption) {
   std::string error;
   auto o = parseSimOptions({"--scene", "MainMenu", "--level", "3", "--data-dir", "/tmp/x", "--frames", "120", "--fps",
-                            "30", "--seed", "9", "--script", "s.json", "--log", "quiet", "--offline",
+                            "30", "--seed", "9", "--script", "s.json", "--log", "quiet", "--offline", "--strict",
                             "--debug-enemy"},
                            error);
   ASSERT_TRUE(o) << error;
@@ -25,6 +25,7 @@ TEST(SimOptions, ReadEveryOption) {
   EXPECT_TRUE(o->offline);
   EXPECT_TRUE(o->debugEnemy);
   EXPECT_FALSE(parseSimOptions({}, error)->debugEnemy);
+  EXPECT_TRUE(o->strict);
 }
 
 struct BadArgs {
