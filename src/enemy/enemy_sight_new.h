@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -108,7 +109,7 @@ class EnemySightNew : public tp::Component {
 
  private:
   /// Every write of `state` goes through here, so a debug run can tell why.
-  void setState(states next, const char* why);
+  void setState(states next, std::string_view reason);
   void sightTest();
 
   tp::Sequence FSM();

@@ -45,6 +45,19 @@ TEST_F(EnemyTest, ReactivationReturnsToTheStartInPatrolAndKeepsTheRouteIndex) {
   EXPECT_EQ(e.wayPointInd, 2);
 }
 
+TEST_F(EnemyTest, ReEnablingTheComponentAloneStillRunsOneStateMachine) {
+  start();
+  EnemySightNew& e = release();
+  hero().setActive(false);
+  e.setEnabled(false);
+  e.setEnabled(true);
+  e.state = S::INVESTIGATE;
+  e.timer = 0;
+  e.investigateWait = 100;
+  run(1);
+  EXPECT_NEAR(e.timer, 1.0f, 0.05f) << "one investigation clock, not two";
+}
+
 TEST_F(EnemyTest, PatrolWalksTheLoopRoundFurnitureOnTheNavmesh) {
   start([](tp::Json& scene) {
     add(scene, R"({"name": "Table", "position": [0, 0.5, 6], "components": [{"type": "BoxCollider", "size": [3, 1, 3]}]})");
