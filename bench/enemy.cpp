@@ -17,6 +17,7 @@
 #include "platform/anim/animator.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/time.h"
 #include "platform/physics/character_controller.h"
 #include "platform/reflect/scene_manager.h"
 #include "platform/store/player_prefs.h"
@@ -60,10 +61,19 @@ BENCHMARK(BM_EnemyPhysicsStep)->Unit(benchmark::kMicrosecond);
 /// The shipped level with the owner let go and chasing a player who runs
 /// circles in the living room out of reach (no catch, so the chase goes on).
 void BM_GameplayFrameWithChase(benchmark::State& state) {
-  const std::filesystem::path data = std::filesystem::temp_directory_path() / "tp-bench-enemy";
-  std::filesystem::remove_all(data);
+  /// The services of a sim run, with a settings folder of their own.
+  struct Services {
+    std::filesystem::path data = std::filesystem::temp_directory_path() / "tp-bench-enemy";
+    Services() {
+      std::filesystem::remove_all(data);
+      app::startServices({data, false, false});
+    }
+    ~Services() {
+      app::stopServices();
+      std::filesystem::remove_all(data);
+    }
+  } services;
   ScopedLogCapture quiet;
-  app::startServices({data, false, false});
   {
     PlayerPrefs::SetInt("Activity", 3);
     Engine engine;
@@ -71,14 +81,25 @@ void BM_GameplayFrameWithChase(benchmark::State& state) {
       state.SkipWithError("GamePlayScene does not load");
       return;
     }
-    engine.step(1.0 / 60);
-    GameManager::instance->HideLevelTask();
+    // Into the level as a player goes: the start cutscene skipped, the task panel closed.
+    auto at = [&](const char* path) { return engine.activeScene().findByPath(path); };
+    auto runUntil = [&](const char* path) {
+      for (int i = 0; i < 20 * 60 && !(at(path) && at(path)->activeInHierarchy()); ++i) engine.step(1.0 / 60);
+      return at(path) && at(path)->activeInHierarchy();
+    };
+    if (!runUntil("/CutsceneCanvas")) return state.SkipWithError("no start cutscene");
+    engine.runFrames(60, 1.0 / 60);
+    UIEvents::click(*at("/CutsceneCanvas/SkipButton"));
+    if (!runUntil("/PanelCanvas/TaskPanel/CrossButton")) return state.SkipWithError("no task panel");
+    UIEvents::click(*at("/PanelCanvas/TaskPanel/CrossButton"));
+    if (!runUntil("/Drevvy")) return state.SkipWithError("the owner was not let go");
     engine.runFrames(30, 1.0 / 60);
     EnemySightNew& owner = *EnemySightNew::inst;
     GameObject& player = *GameManager::instance->player;
     owner.attackDistance = 0;
     double t = 0;
     long long chasing = 0;
+    double walked = 0;
     for (auto _ : state) {
       t += 1.0 / 60;
       const float phase = static_cast<float>(t * 0.55);
@@ -87,14 +108,16 @@ void BM_GameplayFrameWithChase(benchmark::State& state) {
         owner.state = S::CHASE;
         owner.target = &player;
       }
+      const glm::vec3 before = owner.node().position();
       engine.step(1.0 / 60);
       chasing += owner.state == S::CHASE;
+      walked += glm::distance(before, owner.node().position());
     }
     state.counters["chasing%"] = 100.0 * static_cast<double>(chasing) / static_cast<double>(state.iterations());
+    state.counters["ownerSpeed"] = walked / t;  // m/s: it really runs
+    state.counters["timeScale"] = Time::timeScale();
     state.counters["errors"] = quiet.errorCount();
   }
-  app::stopServices();
-  std::filesystem::remove_all(data);
 }
 BENCHMARK(BM_GameplayFrameWithChase)->Unit(benchmark::kMicrosecond);
 

@@ -2,6 +2,7 @@
 // The enemy's set-up, state machine, sight test, alarm and blinding.
 #include "enemy/enemy_sight_new.h"
 
+#include <cstdio>
 #include <string>
 
 #include "enemy/enemy_debug.h"
@@ -18,6 +19,7 @@
 #include "platform/nav/third_person_character.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/shape_colliders.h"
+#include "platform/reflect/registry.h"
 #include "platform/render/camera.h"
 
 tp::Ref<EnemySightNew> EnemySightNew::inst;
@@ -28,9 +30,11 @@ constexpr const char* kEnemyTag = "DrevvyEnemy";
 /// The sight range once a blinding has worn off.
 constexpr float kRangeAfterBlinding = 40;
 
-std::string describeDistance(float d) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.2f", d);
+/// A reason with the player's distance, written only when the state log is on.
+std::string why(const char* what, float distance) {
+  if (!enemy_debug::stateLog()) return {};
+  char text[96];
+  std::snprintf(text, sizeof text, "%s, %.2f away", what, distance);
   return text;
 }
 
@@ -48,9 +52,9 @@ const char* EnemySightNew::stateName(states s) {
   return "?";
 }
 
-void EnemySightNew::setState(states next, const char* why) {
+void EnemySightNew::setState(states next, std::string_view reason) {
   if (next != state && enemy_debug::stateLog())
-    enemy_debug::logStateChange(stateName(state), stateName(next), why);
+    enemy_debug::logStateChange(stateName(state), stateName(next), reason);
   state = next;
 }
 
@@ -88,6 +92,7 @@ void EnemySightNew::onEnable() {
 
   setState(states::PATROL, "activated");
   alive = true;
+  stopSequence("FSM");  // re-enabling the component alone leaves the old one running
   startSequence("FSM", FSM());
 }
 
@@ -126,13 +131,12 @@ void EnemySightNew::sightTest() {
     ray.to = hit->point;
     if (!hit->gameObject || hit->gameObject->tag() != playerTag) continue;
     ray.hitPlayer = true;
-    if (d <= attackDistance) setState(states::ATTACK, ("a sight ray met the player " + describeDistance(d) + " away").c_str());
-    else setState(states::CHASE, ("a sight ray met the player " + describeDistance(d) + " away").c_str());
+    setState(d <= attackDistance ? states::ATTACK : states::CHASE, why("a sight ray met the player", d));
     target = player;
   }
   if (state == states::CHASE && d > sightDistance) {
     anim->play("lookAround");
-    setState(states::PATROL, ("the player is " + describeDistance(d) + " away, beyond sight").c_str());
+    setState(states::PATROL, why("the player went out of sight range", d));
     target.reset();
   }
   if (Alarm) setState(states::Trapped, "the alarm is on");

@@ -3,13 +3,14 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/glm.hpp>
 
 #include "platform/core/component.h"
 #include "platform/core/node.h"
-#include "platform/reflect/registry.h"
+#include "platform/reflect/binder_fwd.h"
 
 namespace tp {
 class AIDestinationSetter;
@@ -108,7 +109,7 @@ class EnemySightNew : public tp::Component {
 
  private:
   /// Every write of `state` goes through here, so a debug run can tell why.
-  void setState(states next, const char* why);
+  void setState(states next, std::string_view reason);
   void sightTest();
 
   tp::Sequence FSM();

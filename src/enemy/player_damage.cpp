@@ -10,6 +10,7 @@
 #include "platform/core/singleton.h"
 #include "platform/core/time.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/reflect/registry.h"
 #include "platform/render/camera.h"
 
 tp::Ref<PlayerDamage> PlayerDamage::instance;

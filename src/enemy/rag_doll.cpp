@@ -5,6 +5,7 @@
 #include "platform/anim/animator.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
+#include "platform/reflect/registry.h"
 
 void RagDoll::start() { time = tp::Random::range(1.0f, 4.0f); }
 

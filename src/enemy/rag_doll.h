@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 #include "platform/core/component.h"
-#include "platform/reflect/registry.h"
+#include "platform/reflect/binder_fwd.h"
 
 /// Lets a ragdoll model go limp: a random 1 to 4 seconds after its first
 /// frame it switches off the Animator of its own object (every frame from

@@ -12,8 +12,8 @@ namespace {
 TEST(SimOptions, ReadEveryOption) {
   std::string error;
   auto o = parseSimOptions({"--scene", "MainMenu", "--level", "3", "--data-dir", "/tmp/x", "--frames", "120", "--fps",
-                            "30", "--seed", "9", "--script", "s.json", "--log", "quiet", "--offline",
-                            "--debug-enemy", "--strict"},
+                            "30", "--seed", "9", "--script", "s.json", "--log", "quiet", "--offline", "--strict",
+                            "--debug-enemy"},
                            error);
   ASSERT_TRUE(o) << error;
   EXPECT_EQ(o->scene, "MainMenu");

@@ -175,8 +175,7 @@ TEST_F(SimProcess, AContentErrorIsOneLineAndTheRestOfTheSceneRuns) {
 TEST_F(SimProcess, HelpDocumentsTheOptionsAndTheScript) {
   SimRun r = sim("--help");
   EXPECT_EQ(r.status, 0);
-  for (const char* word : {"--scene", "--level", "--data-dir", "--seconds", "--frames", "--seed", "--script", "--log",
-                           "--debug-enemy", "--strict",
+  for (const char* word : {"--scene", "--level", "--data-dir", "--seconds", "--frames", "--seed", "--script", "--log", "--debug-enemy", "--strict",
                            "\"pointer\"", "\"click\"", "\"key\"", "\"axis\"", "\"call\"", "exit status"})
     EXPECT_NE(r.out.find(word), std::string::npos) << word;
 }

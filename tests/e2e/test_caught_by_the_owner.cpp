@@ -11,6 +11,7 @@
 #include "platform/core/time.h"
 #include "platform/physics/character_controller.h"
 #include "platform/store/player_prefs.h"
+#include "support/strict_loads.h"
 
 namespace e2e {
 namespace {
@@ -19,6 +20,7 @@ using S = EnemySightNew::states;
 
 class CaughtByTheOwner : public ShippedGame {
  protected:
+  tp::test::StrictLoads strict;  // the shipped level carries no content error
   bool active(const std::string& path) {
     tp::GameObject* o = find(path);
     return o && o->activeInHierarchy();

@@ -45,6 +45,19 @@ TEST_F(EnemyTest, ReactivationReturnsToTheStartInPatrolAndKeepsTheRouteIndex) {
   EXPECT_EQ(e.wayPointInd, 2);
 }
 
+TEST_F(EnemyTest, ReEnablingTheComponentAloneStillRunsOneStateMachine) {
+  start();
+  EnemySightNew& e = release();
+  hero().setActive(false);
+  e.setEnabled(false);
+  e.setEnabled(true);
+  e.state = S::INVESTIGATE;
+  e.timer = 0;
+  e.investigateWait = 100;
+  run(1);
+  EXPECT_NEAR(e.timer, 1.0f, 0.05f) << "one investigation clock, not two";
+}
+
 TEST_F(EnemyTest, PatrolWalksTheLoopRoundFurnitureOnTheNavmesh) {
   start([](tp::Json& scene) {
     add(scene, R"({"name": "Table", "position": [0, 0.5, 6], "components": [{"type": "BoxCollider", "size": [3, 1, 3]}]})");
@@ -92,7 +105,7 @@ TEST_P(PatrolAdvance, HappensWithinReachOfThePoint) {
 
 INSTANTIATE_TEST_SUITE_P(Table, PatrolAdvance,
                          ::testing::Values(AdvanceCase{"atThePoint", 1, 0, 2},
-                                           AdvanceCase{"atExactlyTheReach", 1, 1.2f, 2},
+                                           AdvanceCase{"atExactlyTheReach", 0, 1.2f, 1},
                                            AdvanceCase{"justOutOfReach", 1, 1.21f, 1},
                                            AdvanceCase{"theLastPointWrapsToTheStart", 2, 1.0f, 0}));
 
@@ -173,6 +186,17 @@ TEST_F(Investigation, StandsFacingThePlayerAndEndsWhenTheWaitIsReached) {
   EXPECT_NEAR(elapsed, 1.0, 2 * flowtest::kFrame);
   EXPECT_EQ(e.timer, 0);
   EXPECT_LT(glm::distance(glm::vec3(held.x, 0, held.z), glm::vec3(e.node().position().x, 0, e.node().position().z)), 0.05f);
+}
+
+TEST_F(Investigation, EndsOnTheVeryFrameTheTimerReachesTheWait) {
+  EnemySightNew& e = enterZone();
+  ASSERT_EQ(e.state, S::INVESTIGATE);
+  e.timer = 0;
+  e.investigateWait = 0.5f;
+  engine.step(0.25);  // frames of a quarter second add up exactly
+  EXPECT_EQ(e.state, S::INVESTIGATE);
+  engine.step(0.25);
+  EXPECT_EQ(e.state, S::PATROL) << "timer " << e.timer;
 }
 
 TEST_F(Investigation, CutShortKeepsItsTimeAndTheNextOneLastsOnlyTheRest) {

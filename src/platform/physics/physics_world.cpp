@@ -7,6 +7,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "platform/core/assert.h"
 #include "platform/physics/bullet_world.h"
 
 namespace tp {
@@ -711,6 +712,8 @@ float PhysicsWorld::jointGap(JointId id) const {
   if (!j) return 0;
   const BodyRec* parent = impl_->bodies.get(j->parent);
   const BodyRec* child = impl_->bodies.get(j->child);
+  TP_ASSERT(parent && child, "a joint outlived one of its bodies");
+  if (!parent || !child) return 0;
   const btVector3 a = (parent->body->getWorldTransform() * j->inParent).getOrigin();
   const btVector3 b = (child->body->getWorldTransform() * j->inChild).getOrigin();
   return (a - b).length();

@@ -216,7 +216,7 @@ class PhysicsWorld {
   void addForce(BodyId id, const glm::vec3& force, ForceMode mode);
 
   // Joints. Removing either body removes its joints first.
-  JointId addJoint(const JointDesc& desc);
+  [[nodiscard]] JointId addJoint(const JointDesc& desc);
   void removeJoint(JointId id);
   bool valid(JointId id) const;
   /// How far the joint's two frames have drifted apart, m (0 when held exactly).
@@ -242,13 +242,13 @@ class PhysicsWorld {
 
   /// Every collider that a sphere of `radius` around `center` overlaps or
   /// touches, on the layers of `layerMask`, each once, by creation order.
-  std::vector<ColliderId> overlapSphere(const glm::vec3& center, float radius,
+  [[nodiscard]] std::vector<ColliderId> overlapSphere(const glm::vec3& center, float radius,
                                         std::uint32_t layerMask = kDefaultRaycastLayers,
                                         QueryTriggers triggers = QueryTriggers::UseGlobal) const;
 
   /// True when no collider on the layers of `layerMask` lies on the segment
   /// from `from` to `to` (colliders containing `from` do not block, as in raycast).
-  bool lineOfSight(const glm::vec3& from, const glm::vec3& to,
+  [[nodiscard]] bool lineOfSight(const glm::vec3& from, const glm::vec3& to,
                    std::uint32_t layerMask = kDefaultRaycastLayers,
                    QueryTriggers triggers = QueryTriggers::UseGlobal) const;
 

@@ -8,6 +8,7 @@
 #include "platform/anim/animator.h"
 #include "platform/core/game_object.h"
 #include "platform/physics/physics_system.h"
+#include "platform/reflect/registry.h"
 
 namespace tp {
 namespace {

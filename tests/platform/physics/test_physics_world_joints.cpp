@@ -46,7 +46,7 @@ TEST_F(Pendulum, AHingeKeepsTheBallInItsPlaneAndWithinItsLimits) {
   d.frame = at(0, 5, 0);  // turns about z: the ball swings in the x-y plane
   d.lowDegrees = -45;
   d.highDegrees = 45;
-  world.addJoint(d);
+  ASSERT_TRUE(world.valid(world.addJoint(d)));
   world.setVelocity(ball, {0, 0, 3});  // a push out of the plane
   steps(120);
   const glm::vec3 p = world.bodyPose(ball).position;
