@@ -18,12 +18,13 @@ using zonetest::marks;
 using zonetest::ZoneRecorder;
 
 /// A door of the shipped controller "Door" at x = `x`, closing the doorway
-/// from x - 1 to x + 1 in the plane z = 0: "<name>" places it, its child
+/// from x - 1 to x + 1 in the plane z = `z`: "<name>" places it, its child
 /// "<name>/Leaf" sits at the hinge (x - 1) with the Animator, a kinematic
 /// body and a 2 x 2.2 x 0.1 box; opened it swings a quarter turn about the
 /// hinge and leaves the doorway free.
-inline std::string door(const std::string& name, float x) {
-  return R"({"name": ")" + name + R"(", "position": [)" + std::to_string(x) + R"(, 0, 0], "children": [
+inline std::string door(const std::string& name, float x, float z = 0) {
+  return R"({"name": ")" + name + R"(", "position": [)" + std::to_string(x) + ", 0, " + std::to_string(z) +
+         R"(], "children": [
     {"id": ")" + name + R"(Leaf", "name": "Leaf", "position": [-1, 0, 0], "components": [
       {"type": "Animator", "controller": "Door"},
       {"type": "Rigidbody", "isKinematic": true},
