@@ -21,7 +21,7 @@ class ClockZone : public EnemyTest {
         {"type": "BoxCollider", "isTrigger": true, "size": [2, 2, 2]},
         {"type": "ClockEventTrigger", "TriggerEvents": )" + zonetest::marks("tick") + "}]}");
       for (const char* who : {"Clockwork:Speed", "Ball:Untagged"}) {
-        const std::string spec = who, name = spec.substr(0, spec.find(':')), tag = spec.substr(spec.find(':') + 1);
+        const std::string entry = who, name = entry.substr(0, entry.find(':')), tag = entry.substr(entry.find(':') + 1);
         add(scene, R"({"name": ")" + name + R"(", "tag": ")" + tag + R"(", "position": [10, 1, -16], "components": [
           {"type": "Rigidbody", "isKinematic": true}, {"type": "BoxCollider", "size": [0.5, 0.5, 0.5]}]})");
       }
