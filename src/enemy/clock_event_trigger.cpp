@@ -2,7 +2,6 @@
 #include "enemy/clock_event_trigger.h"
 
 #include "enemy/enemy_sight_new.h"
-#include "flow/require.h"
 #include "platform/physics/collider.h"
 #include "platform/reflect/registry.h"
 
@@ -13,7 +12,9 @@ void ClockEventTrigger::onTriggerEnter(tp::Collider& other) {
 tp::Sequence ClockEventTrigger::invokefunction() {
   co_await tp::nextFrame();
   TriggerEvents.invoke();
-  requireField(EnemySightNew::inst, "EnemySightNew.inst").startSequence("targetSetter");
+  EnemySightNew* enemy = EnemySightNew::inst.get();
+  if (!enemy) throw tp::MissingReference("no enemy to blind: EnemySightNew.inst is empty or was removed");
+  enemy->startSequence("targetSetter");
 }
 
 void ClockEventTrigger::bind(tp::Binder<ClockEventTrigger>& b) {

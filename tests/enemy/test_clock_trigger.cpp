@@ -76,7 +76,7 @@ TEST_F(ClockZone, WithoutALiveEnemyTheEventsStillFireAndOneLineSaysWhy) {
   EXPECT_EQ(ZoneRecorder::marks(), std::vector<std::string>{"tick"});
   EXPECT_EQ(log.errorCount(), 1);
   EXPECT_TRUE(log.contains("Clock/ClockEventTrigger"));
-  EXPECT_TRUE(log.contains("EnemySightNew.inst is not set"));
+  EXPECT_TRUE(log.contains("no enemy to blind"));
 }
 
 }  // namespace
