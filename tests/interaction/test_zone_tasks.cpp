@@ -86,7 +86,9 @@ TEST_P(ZoneTasks, StandStillWhileTheGameIsPaused) {
   const TaskCase& c = GetParam();
   startWith(c.zone);
   enter("Zone", player());
-  if (c.byButton) ASSERT_TRUE(press());
+  if (c.byButton) {
+    ASSERT_TRUE(press());
+  }
   tp::Time::setTimeScale(0);
   run(c.expected.back().at + 1);
   EXPECT_EQ(ZoneRecorder::marks(), std::vector<std::string>{"T"});
