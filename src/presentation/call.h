@@ -1,0 +1,18 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+#include "platform/core/component.h"
+
+namespace tp {
+template <class T>
+class Binder;
+}  // namespace tp
+
+/// Switches the scene's fog on (the render settings' fog flag) each time it
+/// is activated; nothing switches it off again.
+///
+/// Scene data: {"type": "Call"}
+class Call : public tp::Component {
+ public:
+  void onEnable() override;
+  static void bind(tp::Binder<Call>& b);
+};
