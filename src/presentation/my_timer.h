@@ -42,4 +42,4 @@ class MyTimer : public tp::Component {
 /// ":", then the seconds left over (with the count's sign) rounded to a whole
 /// number, halves away from zero, without padding: 65.3 gives "1:5", 59.6
 /// gives "0:60", -3.2 gives "0:-3".
-std::string countdownText(float secondsLeft);
+[[nodiscard]] std::string countdownText(float secondsLeft);

@@ -17,7 +17,7 @@ class TweenArguments : public tp::Component {
   float time = 1;
 
   /// The argument table {key: target, "easeType", "looptype", "time"}.
-  tp::TweenArgs tweenArgs(std::string key, tp::TweenValue target) const {
+  [[nodiscard]] tp::TweenArgs tweenArgs(std::string key, tp::TweenValue target) const {
     return tp::TweenArgs{{std::move(key), std::move(target)}, {"easeType", easeType}, {"looptype", loopType}, {"time", time}};
   }
 
