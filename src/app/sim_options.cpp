@@ -72,8 +72,8 @@ std::optional<SimOptions> parseSimOptions(const std::vector<std::string>& args, 
     } else if (a == "--level") {
       int level = 0;
       if (!(v = value())) return std::nullopt;
-      if (!parseNumber(*v, level) || level < 0 || level > 9) {
-        error = "--level takes a level from 0 to 9, not '" + *v + "'";
+      if (!parseNumber(*v, level) || level < 0 || level > kLastLevel) {
+        error = "--level takes a level from 0 to " + std::to_string(kLastLevel) + ", not '" + *v + "'";
         return std::nullopt;
       }
       o.level = level;

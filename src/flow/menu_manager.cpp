@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "flow/menu_manager.h"
 
+#include "flow/level_facts.h"
 #include "monetisation/adds_calling.h"
 #include "monetisation/analytics.h"
 #include "monetisation/store_pages.h"
@@ -25,7 +26,7 @@ void MenuManager::start() {
 }
 
 void MenuManager::play() {
-  startSequence("loadScene", loadScene("LevelSelection"));
+  startSequence("loadScene", loadScene(kLevelSelectionScene));
   swallowFailure("Show_Ads", [] { AddsCalling::Show_Ads(); });
 }
 
