@@ -103,13 +103,6 @@ TEST_F(SimProcess, ScriptedClicksAndPointerPressesReachTheButton) {
   }
 }
 
-TEST_F(SimProcess, TwoRunsWithOneSeedPrintTheSameLog) {
-  SimRun a = sim("--scene Tiny --seconds 1 --seed 4");
-  SimRun b = sim("--scene Tiny --seconds 1 --seed 4");
-  EXPECT_EQ(a.status, 0);
-  EXPECT_EQ(a.out, b.out);
-}
-
 struct Failure {
   const char* name;
   const char* args;

@@ -30,26 +30,14 @@ constexpr double kFrame = 1.0 / 60;
 /// recorded speech), with the internet reachable.
 class ShippedGame : public ::testing::Test {
  protected:
-  ShippedGame() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tp-e2e-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
-    dataDir = pattern;
-    tp::services::resetAdOutcomes();
-    tp::services::InterstitialAdNetwork::shutdown();
-    tp::services::VideoAdNetwork::shutdown();
-    SorbelScript::interstitial.reset();
-    SorbelScript::bannerView.reset();
-    tp::app::startServices({dataDir, false, false});
-    tp::os::Reachability::setOverride(tp::os::NetworkReachability::ViaWifi);
-    engine = std::make_unique<tp::Engine>();
-  }
-  ~ShippedGame() override {
-    engine.reset();
-    tp::app::stopServices();
-    tp::services::InterstitialAdNetwork::shutdown();
-    tp::services::VideoAdNetwork::shutdown();
-    tp::os::Reachability::clearOverride();
-    std::filesystem::remove_all(dataDir);
+  ShippedGame() { begin(1); }
+  ~ShippedGame() override { end(); }
+
+  /// Ends this run and starts another from nothing: a fresh data folder and
+  /// services, and an engine with `seed`.
+  void restart(std::uint32_t seed) {
+    end();
+    begin(seed);
   }
 
   void frame() { engine->step(kFrame); }
@@ -94,6 +82,29 @@ class ShippedGame : public ::testing::Test {
   std::filesystem::path dataDir;
   tp::ScopedLogCapture log;
   std::unique_ptr<tp::Engine> engine;
+
+ private:
+  void begin(std::uint32_t seed) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tp-e2e-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) std::abort();
+    dataDir = pattern;
+    tp::services::resetAdOutcomes();
+    tp::services::InterstitialAdNetwork::shutdown();
+    tp::services::VideoAdNetwork::shutdown();
+    SorbelScript::interstitial.reset();
+    SorbelScript::bannerView.reset();
+    tp::app::startServices({dataDir, false, false});
+    tp::os::Reachability::setOverride(tp::os::NetworkReachability::ViaWifi);
+    engine = std::make_unique<tp::Engine>(tp::EngineOptions{seed});
+  }
+  void end() {
+    engine.reset();
+    tp::app::stopServices();
+    tp::services::InterstitialAdNetwork::shutdown();
+    tp::services::VideoAdNetwork::shutdown();
+    tp::os::Reachability::clearOverride();
+    std::filesystem::remove_all(dataDir);
+  }
 };
 
 }  // namespace e2e

@@ -7,7 +7,7 @@ namespace tp {
 
 class GameObject;
 
-/// Settings for a whole UI subtree (the common engine model):
+/// Settings for a whole UI subtree:
 /// - alpha multiplies the colour alpha of every graphic below it (groups
 ///   nest by multiplying). It changes only how things look: an element under
 ///   a group with alpha 0 still takes and blocks clicks.
