@@ -20,6 +20,7 @@
 #include "platform/services/interstitial_network.h"
 #include "platform/services/video_ad_network.h"
 #include "platform/ui/ui_events.h"
+#include "support/strict_loads.h"
 
 namespace e2e {
 
@@ -27,7 +28,8 @@ constexpr double kFrame = 1.0 / 60;
 
 /// The shipped assets, a fresh data folder and the services the sim starts
 /// (settings store, analytics stream, local ad networks, null audio and
-/// recorded speech), with the internet reachable.
+/// recorded speech), with the internet reachable. Loads are strict: shipped
+/// scenes have no content errors.
 class ShippedGame : public ::testing::Test {
  protected:
   ShippedGame() { begin(1); }
@@ -79,6 +81,7 @@ class ShippedGame : public ::testing::Test {
     return out;
   }
 
+  tp::test::StrictLoads strict;
   std::filesystem::path dataDir;
   tp::ScopedLogCapture log;
   std::unique_ptr<tp::Engine> engine;

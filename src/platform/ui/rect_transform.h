@@ -5,8 +5,9 @@
 #include <glm/glm.hpp>
 
 #include "platform/core/component.h"
+#include "platform/core/game_object.h"
 #include "platform/physics/canvas_rect.h"
-#include "platform/reflect/registry.h"
+#include "platform/reflect/binder_fwd.h"
 #include "platform/ui/rect.h"
 
 namespace tp {
