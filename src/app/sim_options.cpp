@@ -43,6 +43,9 @@ script: {"events": [ ... ]}, each event with "at" (seconds) or "frame":
   {"at": 1.0, "pointer": "down", "object": "/Path/To/Object"}
   {"at": 1.1, "pointer": "move", "x": 700, "y": 360}
   {"at": 1.2, "pointer": "up"}
+  {"at": 1.0, "touch": "down", "finger": 2, "x": 900, "y": 300}   fingers kept apart by id;
+  {"at": 1.1, "touch": "move", "finger": 2, "x": 950, "y": 300}   the first one down is the pointer
+  {"at": 1.2, "touch": "up", "finger": 2}
   {"at": 2.0, "click": "/Canvas/Panel/Button"}           a UI button click
   {"at": 3.0, "key": "Escape", "down": true}
   {"at": 3.0, "axis": "Horizontal", "value": 1}

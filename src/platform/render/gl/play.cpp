@@ -81,7 +81,9 @@ std::string playUsage() {
   --seed N             random seed (default: 1)
   --help               this text
 
-  Mouse: the finger (left button), look around (right button drag).
+  Mouse: the finger (left button); look around by dragging on the free screen
+  (left button) or anywhere (right button). Fingers: the on-screen stick walks,
+  a second finger dragging on the free screen looks around.
   WASD or arrows, or a gamepad's left stick: move. Escape: back. F11: fullscreen.
   Needs a display; without one, use trespass sim.
 )";
