@@ -91,6 +91,13 @@ class InputState {
   /// Look motion in pixels from outside the pointers (a right-button drag),
   /// added to the pointer axes of the next frame.
   void addLookMotion(glm::vec2 pixels);
+  /// Ends as a release every hold whose pointer is outside the screen
+  /// (0, 0)-`screen`: held buttons when the pointer is out, each finger
+  /// that is out. A drag that leaves the screen does not hang on.
+  void releaseOutside(glm::vec2 screen);
+  /// Ends every hold as a release (the window lost the pointer and the
+  /// fingers, so their ups will not come).
+  void releaseAll();
 
   /// Latches what was fed since the last frame; `dt` is the unscaled frame time.
   void beginFrame(double dt);
@@ -153,6 +160,7 @@ class InputState {
   std::vector<Finger> fingers_;
   std::vector<Touch> touches_;
   std::optional<std::int64_t> primaryFinger_;
+  bool fingerLifted_ = false;  // the pointer rests where a finger left it
   glm::vec2 fedLook_{0.0f};
 };
 
