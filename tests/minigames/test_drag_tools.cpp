@@ -23,8 +23,12 @@ constexpr glm::vec3 kTool{0, 0, 10};
 
 class DragTools : public MiniGameTest {
  protected:
+  /// The tool, under Holder or (held) at the root.
+  tp::GameObject& tool() { return *tp::GameObject::find("Tool"); }
+  template <class T>
+  T& toolAs() { return *tool().getComponent<T>(); }
   /// Presses the tool where it stands now.
-  void grabTool() { press(screenOf(object("Tool").node().position())); }
+  void grabTool() { press(screenOf(tool().node().position())); }
   bool near(glm::vec3 a, glm::vec3 b) { return glm::distance(a, b) < 1e-3f; }
   bool finishShown() { return object("Finish").activeSelf(); }
 };
@@ -46,12 +50,12 @@ TEST_P(FinishThreshold, TheFinishButtonShowsOnlyOnceTheCountPassesTheMark) {
   const bool blade = std::string(t.type) == "DragRayCastBlade";
   loadObjects(dragScene(t.type, piece("Piece", t.pieceTag, t.piecePosition), "c1", "c2", blade ? "" : kToolParts));
   frame();
-  auto& tool = *static_cast<DragTool*>(object("Tool").findComponent(t.type));
-  tool.current = t.before;
+  auto& dragTool = *static_cast<DragTool*>(tool().findComponent(t.type));
+  dragTool.current = t.before;
   grabTool();
   run(1.2);
   EXPECT_FALSE(object("Piece").activeSelf());
-  EXPECT_EQ(tool.current, t.before + 1);
+  EXPECT_EQ(dragTool.current, t.before + 1);
   EXPECT_EQ(finishShown(), t.shown);
 }
 
@@ -72,18 +76,18 @@ TEST_F(DragTools, APieceUnderTheRayForManyFramesGoesOnceOneSecondAfterTheFirstCo
   run(0.1);
   EXPECT_FALSE(object("Piece").activeSelf());
   run(1.5);
-  EXPECT_EQ(component<DragRayCast>("Tool").current, 1) << "every frame on the piece started a removal; one counted";
+  EXPECT_EQ(toolAs<DragRayCast>().current, 1) << "every frame on the piece started a removal; one counted";
 }
 
 TEST_F(DragTools, APieceAlreadyGoneWhenItsRemovalEndsIsNotCountedButTheFinishTestStillRuns) {
   loadObjects(dragScene("DragRayCast", piece("Piece", "left", "[0, -0.28, 10]"), "c1", "c2", kToolParts));
   frame();
-  auto& tool = component<DragRayCast>("Tool");
-  tool.current = 71;  // already past the mark, finish not yet shown
+  auto& ray = toolAs<DragRayCast>();
+  ray.current = 71;  // already past the mark, finish not yet shown
   grabTool();
   object("Piece").setActive(false);
   run(1.2);
-  EXPECT_EQ(tool.current, 71);
+  EXPECT_EQ(ray.current, 71);
   EXPECT_TRUE(finishShown());
 }
 
@@ -94,7 +98,7 @@ TEST_F(DragTools, TheRayToolRemovesWithItsRayOnlyWhileHeld) {
   release();  // at rest now, over the piece
   run(2.5);
   EXPECT_TRUE(object("Piece").activeSelf());
-  EXPECT_EQ(component<DragRayCast>("Tool").current, 0);
+  EXPECT_EQ(toolAs<DragRayCast>().current, 0);
 }
 
 TEST_F(DragTools, TheBladeCutsAlongItsOwnUpAxisWithinOneUnitHeldOrNot) {
@@ -107,7 +111,7 @@ TEST_F(DragTools, TheBladeCutsAlongItsOwnUpAxisWithinOneUnitHeldOrNot) {
   EXPECT_TRUE(object("FarAbove").activeSelf());
   EXPECT_TRUE(log.contains("enter"));
   EXPECT_TRUE(log.contains("1"));
-  EXPECT_EQ(component<DragRayCastBlade>("Tool").current, 1);
+  EXPECT_EQ(toolAs<DragRayCastBlade>().current, 1);
 }
 
 TEST_F(DragTools, PressingTheBladesFinishButtonRunsTheEndListOncePerPressHoweverManyCutsFollow) {
@@ -115,7 +119,7 @@ TEST_F(DragTools, PressingTheBladesFinishButtonRunsTheEndListOncePerPressHowever
   for (int i = 0; i < 7; ++i)
     pieces += (i ? "," : "") + piece("P" + std::to_string(i), "algie", "[0, " + std::to_string(0.3 + 0.1 * i) + ", 10]");
   loadObjects(dragScene("DragRayCastBlade", pieces));
-  auto& blade = component<DragRayCastBlade>("Tool");
+  auto& blade = toolAs<DragRayCastBlade>();
   int ends = 0;
   (void)blade.endEvent.addListener([&] { ++ends; });
   frame();
@@ -136,12 +140,12 @@ TEST_F(DragTools, ALongContactRemovesItsPieceOnceBecauseTheRemovalClearsTheFlag)
   loadObjects(dragScene("Drag3D", piece("Piece", "left", "[0, -0.65, 10]"), "c1", "c2", kToolParts));
   frame();
   grabTool();
-  frame();
-  auto& tool = component<Drag3D>("Tool");
-  EXPECT_FALSE(tool.check) << "the first stay report started the removal";
+  frames(3);  // two physics steps: the contact's enter, then its first stay
+  auto& contact = toolAs<Drag3D>();
+  EXPECT_FALSE(contact.check) << "the first stay report started the removal";
   run(1.2);
   EXPECT_FALSE(object("Piece").activeSelf());
-  EXPECT_EQ(tool.current, 1);
+  EXPECT_EQ(contact.current, 1);
 }
 
 struct ContactRule {
@@ -200,7 +204,7 @@ TEST_P(TiltZones, AZoneTurnsAToolTaggedC1ToItsPresetAngleInHalfASecond) {
   moveTo(screenOf({3, 0, 10}));
   run(0.7);
   const glm::quat want = tp::eulerDegrees(t.expected);
-  EXPECT_NEAR(std::abs(glm::dot(object("Tool").node().rotation(), want)), 1.0f, 1e-4f);
+  EXPECT_NEAR(std::abs(glm::dot(tool().node().rotation(), want)), 1.0f, 1e-4f);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -224,12 +228,12 @@ TEST_F(DragTools, TheFirstDragPutsTheToolBackUnderTheFingerAtItsPressOffsetAndDe
   frame();
   const glm::vec2 grab = screenOf(kTool) + glm::vec2(6, -4);
   press(grab);
-  EXPECT_TRUE(near(object("Tool").node().position(), {1, 1, 12})) << "the press snaps to StartPos";
-  EXPECT_EQ(object("Tool").node().parent(), nullptr);
+  EXPECT_TRUE(near(tool().node().position(), {1, 1, 12})) << "the press snaps to StartPos";
+  EXPECT_EQ(tool().node().parent(), nullptr);
   moveTo(grab);
-  EXPECT_TRUE(near(object("Tool").node().position(), kTool));
+  EXPECT_TRUE(near(tool().node().position(), kTool));
   moveTo(grab + glm::vec2(100, 50));
-  const glm::vec3 screen = tp::Camera::main()->worldToScreenPoint(object("Tool").node().position());
+  const glm::vec3 screen = tp::Camera::main()->worldToScreenPoint(tool().node().position());
   EXPECT_NEAR(screen.x, screenOf(kTool).x + 100, 1e-2f);
   EXPECT_NEAR(screen.y, screenOf(kTool).y + 50, 1e-2f);
   EXPECT_NEAR(screen.z, 10, 1e-3f);
@@ -244,12 +248,14 @@ TEST_P(Release, ReleasingSnapsTheToolBackToItsRestPoseUnderItsParentAndAgainHalf
   grabTool();
   moveTo(screenOf(kTool) + glm::vec2(200, 100));
   release();
-  tp::Node& tool = object("Tool").node();
-  EXPECT_EQ(tool.parent(), &object("Holder").node());
-  if (!blade) EXPECT_TRUE(near(tool.position(), {-2, 0, 10})) << "an instant snap";
-  tool.setPosition({5, 5, 5});
+  tp::Node& held = tool().node();
+  EXPECT_EQ(held.parent(), &object("Holder").node());
+  if (!blade) {
+    EXPECT_TRUE(near(held.position(), {-2, 0, 10})) << "an instant snap";
+  }
+  held.setPosition({5, 5, 5});
   run(0.55);
-  EXPECT_TRUE(near(tool.position(), {-2, 0, 10}));
+  EXPECT_TRUE(near(held.position(), {-2, 0, 10}));
 }
 
 INSTANTIATE_TEST_SUITE_P(EachTool, Release, ::testing::Values("DragRayCast", "Drag3D", "DragRayCastBlade"));
@@ -260,11 +266,11 @@ TEST_F(DragTools, TheBladeGlidesToItsRestPositionOverHalfASecond) {
   grabTool();
   release();
   run(0.25);
-  const float x = object("Tool").node().position().x;
+  const float x = tool().node().position().x;
   EXPECT_LT(x, -0.5f);
   EXPECT_GT(x, -1.5f) << "half way after a quarter second";
   run(0.3);
-  EXPECT_TRUE(near(object("Tool").node().position(), {-2, 0, 10}));
+  EXPECT_TRUE(near(tool().node().position(), {-2, 0, 10}));
 }
 
 TEST_F(DragTools, AGamePausedByTimeScaleZeroFreezesPendingRemovals) {

@@ -39,25 +39,18 @@ class Healing : public MiniGameTest {
   bool pulsing(const std::string& path) { return component<ScaleUp>(path).enabled(); }
 };
 
-TEST(HealingStep, BelowTheMarkItGrowsAboveItFillsAtTheMarkItStays) {
+TEST_F(Healing, AHealingStepGrowsTheBarBelowTheMarkFillsItAboveAndLeavesItAtTheMark) {
   struct Case {
     float before, after;
     bool sparks;
   };
-  // The mark itself is the one fill no healing step moves.
   for (const Case& c : {Case{0, 0.0025f, true}, Case{0.97f, 0.9725f, true}, Case{0.98f, 0.98f, false},
                         Case{0.981f, 1, false}}) {
-    tp::Engine engine;
-    tp::GameObject& o = tp::GameObject::create("Healing");
-    auto& bar = tp::GameObject::create("Bar").addComponent<tp::Image>();
-    auto& spark = tp::GameObject::create("Spark").addComponent<tp::ParticleSystem>();
-    auto& heal = o.addComponent<healingController>();
-    heal.sharkHealth = &bar;
-    heal.spark = &spark;
-    bar.setFillAmount(c.before);
-    heal.cottonhealing();
-    EXPECT_FLOAT_EQ(bar.fillAmount(), c.after) << "from " << c.before;
-    EXPECT_EQ(spark.isPlaying(), c.sparks) << "from " << c.before;
+    component<tp::ParticleSystem>("Spark").stop();
+    bar().setFillAmount(c.before);
+    heal().cottonhealing();
+    EXPECT_FLOAT_EQ(bar().fillAmount(), c.after) << "from " << c.before;
+    EXPECT_EQ(component<tp::ParticleSystem>("Spark").isPlaying(), c.sparks) << "from " << c.before;
   }
 }
 
@@ -88,8 +81,11 @@ TEST_F(Healing, ADraggedToolSitsUnderTheFingerAndTheBarFillsOneStepPerStayOnTheW
   frame();  // enter: the hint hand goes
   EXPECT_FALSE(object("Hand").activeSelf());
   const float before = bar().fillAmount();
+  const long long steps = engine.clock().fixedStepCount;
   frames(10);
-  EXPECT_NEAR(bar().fillAmount() - before, 10 * healingController::kStep, 1e-4f);
+  const auto stays = static_cast<float>(engine.clock().fixedStepCount - steps);
+  ASSERT_GT(stays, 0);
+  EXPECT_NEAR(bar().fillAmount() - before, stays * healingController::kStep, 1e-4f);
   EXPECT_TRUE(component<tp::ParticleSystem>("Spark").isPlaying());
 }
 
@@ -111,9 +107,12 @@ TEST_F(Healing, ReleasingBeforeTheBarIsFullGlidesBackAndKeepsTheFill) {
 }
 
 TEST_F(Healing, TheStayThatLiftsTheBarPastTheMarkLocksTheToolAndSendsItHomeWhileTheFingerStaysDown) {
-  bar().setFillAmount(0.97f);
+  float f = 0;  // the bar after 392 steps from empty: just under the mark
+  for (int i = 0; i < 392; ++i) f += healingController::kStep;
+  ASSERT_LT(f, healingController::kFullAbove);
+  bar().setFillAmount(f);
   dragOntoWound("Canvas/Btn1");
-  frames(6);  // 0.97 + 4 steps passes 0.98
+  frames(3);  // enter, then the 393rd step passes the mark
   ToolDrag& tool = component<ToolDrag>("Canvas/Btn1");
   EXPECT_GT(bar().fillAmount(), healingController::kFullAbove);
   EXPECT_LT(bar().fillAmount(), 0.99f) << "the lock does not round the bar up";
