@@ -130,8 +130,6 @@ bool outside(glm::vec2 p, glm::vec2 screen) { return p.x < 0 || p.y < 0 || p.x >
 }  // namespace
 
 void InputState::releaseOutside(glm::vec2 screen) {
-  for (const Finger& f : std::vector<Finger>(fingers_))
-    if (f.rawHeld && !f.gone && outside(f.raw, screen)) touchUp(f.id, f.raw);
   if (!primaryFinger_ && outside(rawPosition_, screen))
     for (int b = 0; b < kButtons; ++b) releasePointer(b);
 }

@@ -91,9 +91,10 @@ class InputState {
   /// Look motion in pixels from outside the pointers (a right-button drag),
   /// added to the pointer axes of the next frame.
   void addLookMotion(glm::vec2 pixels);
-  /// Ends as a release every hold whose pointer is outside the screen
-  /// (0, 0)-`screen`: held buttons when the pointer is out, each finger
-  /// that is out. A drag that leaves the screen does not hang on.
+  /// Ends the mouse's holds as releases when its pointer is outside the
+  /// screen (0, 0)-`screen`, so a drag that leaves the window does not hang
+  /// on. Fingers are left alone: a finger that slides off a touch screen
+  /// lifts, and the window layer reports that.
   void releaseOutside(glm::vec2 screen);
   /// Ends every hold as a release (the window lost the pointer and the
   /// fingers, so their ups will not come).
