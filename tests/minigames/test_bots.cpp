@@ -2,7 +2,11 @@
 // A scripted bot plays each mini-game's test scene to its finish through the
 // sim loop, with pointer events only: a drag path over the pieces, holds and
 // taps (the scripts in assets/scripts, which `trespass sim --script` runs too).
+#include <algorithm>
 #include <string>
+#include <vector>
+
+#include "flow/game_manager.h"
 
 #include "app/sim_script.h"
 #include "minigame_fixture.h"
@@ -13,7 +17,8 @@ namespace {
 
 struct BotGame {
   const char* scene;
-  int frames;  // how long the bot plays
+  std::vector<std::string> shown;  // objects the finish shows, besides Canvas/Done
+  int triggerCount;                // the level's count at the end; -1: no GameManager
 };
 
 class Bots : public MiniGameTest, public ::testing::WithParamInterface<BotGame> {
@@ -45,14 +50,24 @@ TEST_P(Bots, TheBotPlaysTheGameToItsFinishWithPointerEventsOnly) {
                 e.kind == tp::app::SimEvent::Kind::TouchDown || e.kind == tp::app::SimEvent::Kind::TouchMove ||
                 e.kind == tp::app::SimEvent::Kind::TouchUp)
         << e.describe() << ": the bot only points";
-  play(script, g.frames);
+  long long last = 0;
+  for (const auto& e : script.events()) last = std::max(last, e.frame.value_or(0));
+  play(script, static_cast<int>(last) + 120);  // two seconds for the last step to play out
   EXPECT_TRUE(object("Canvas/Done").activeSelf()) << "the end event list ran";
+  for (const std::string& path : g.shown) EXPECT_TRUE(object(path).activeSelf()) << path;
+  if (g.triggerCount >= 0) EXPECT_EQ(GameManager::instance->triggerCount, g.triggerCount);
   EXPECT_EQ(errors(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, Bots,
-                         ::testing::Values(BotGame{"RayCastTool", 420}, BotGame{"ContactTool", 480},
-                                           BotGame{"BladeTool", 200}),
+                         ::testing::Values(BotGame{"RayCastTool", {"Canvas/Finish"}, -1},
+                                           BotGame{"ContactTool", {"Canvas/Finish"}, -1},
+                                           BotGame{"BladeTool", {"Canvas/Finish"}, -1},
+                                           BotGame{"HealingGame", {"Patient/B1", "Patient/B2", "Patient/B3"}, 4},
+                                           BotGame{"HoldTasks",
+                                                   {"Canvas/Brushed", "Canvas/Smile!", "Canvas/Washed", "Canvas/Shiny!",
+                                                    "ScanningCustomer"},
+                                                   -1}),
                          [](const auto& info) { return std::string(info.param.scene); });
 
 }  // namespace
