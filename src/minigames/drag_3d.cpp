@@ -11,6 +11,7 @@
 #include "platform/tween/tween.h"
 
 void Drag3D::onPointerDown(const tp::PointerEvent&) {
+  Dragging = true;
   playSound->play();
   grab();
   tp::Tween::resume(gameObject());

@@ -13,6 +13,7 @@
 #include "platform/tween/tween.h"
 
 void DragRayCast::onPointerDown(const tp::PointerEvent&) {
+  Dragging = true;
   playSound->play();
   clamping = true;
   grab();

@@ -43,10 +43,9 @@ class healingController : public tp::Component {
   void start() override;
   static void bind(tp::Binder<healingController>& b);
 
+ private:
   /// Enables the ScaleUp pulse of entry `index` of `btn`.
   void pulse(std::size_t index);
-
- private:
   tp::Sequence btn1Ani();
   tp::Sequence bandagetrue();
   tp::Sequence lastItem();

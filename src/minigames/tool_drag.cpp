@@ -58,6 +58,9 @@ void ToolDrag::onPointerUpUI(const tp::UIPointerEvent& e) {
   if (isFirstTool()) showBarAndHand(false);
 }
 
+// A hidden button hears no pointer up: the next press must still take it.
+void ToolDrag::onDisable() { holder_.reset(); }
+
 void ToolDrag::update() {
   if (!isDone) return;
   const glm::vec3 slot = temp->node().position();

@@ -28,6 +28,7 @@ class ToolDrag : public tp::Component,
   tp::Ref<tp::GameObject> temp;
 
   void update() override;
+  void onDisable() override;
   void onPointerDownUI(const tp::UIPointerEvent& e) override;
   void onDragUI(const tp::UIPointerEvent& e) override;
   void onPointerUpUI(const tp::UIPointerEvent& e) override;

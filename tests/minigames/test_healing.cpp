@@ -149,6 +149,17 @@ TEST_F(Healing, ASecondFingerDoesNotTakeAHeldToolButton) {
   EXPECT_EQ(at("Canvas/Btn1"), kWound + glm::vec2(-20, 0));
 }
 
+TEST_F(Healing, AToolHiddenWhileHeldCanBeTakenAgainByAnyFinger) {
+  dragOntoWound("Canvas/Btn1", 1);
+  object("Canvas/Btn1").setActive(false);
+  tp::UIEvents::pointerUp(kWound, 1);  // it hears nothing while hidden
+  object("Canvas/Btn1").setActive(true);
+  const glm::vec2 away = kWound + glm::vec2(200, 0);
+  tp::UIEvents::pointerDown(kWound, 3);
+  for (int i = 1; i <= 10; ++i) tp::UIEvents::pointerMove(kWound + (away - kWound) * (i / 10.0f), 3);
+  EXPECT_EQ(at("Canvas/Btn1"), away);
+}
+
 // --- Taps ------------------------------------------------------------------
 
 class Taps : public Healing {
