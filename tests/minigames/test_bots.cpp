@@ -19,6 +19,7 @@ struct BotGame {
   const char* scene;
   std::vector<std::string> shown;  // objects the finish shows, besides Canvas/Done
   int triggerCount;                // the level's count at the end; -1: no GameManager
+  const char* logLine;             // a debug line the game writes on the way
 };
 
 class Bots : public MiniGameTest, public ::testing::WithParamInterface<BotGame> {
@@ -56,18 +57,19 @@ TEST_P(Bots, TheBotPlaysTheGameToItsFinishWithPointerEventsOnly) {
   EXPECT_TRUE(object("Canvas/Done").activeSelf()) << "the end event list ran";
   for (const std::string& path : g.shown) EXPECT_TRUE(object(path).activeSelf()) << path;
   if (g.triggerCount >= 0) EXPECT_EQ(GameManager::instance->triggerCount, g.triggerCount);
+  EXPECT_TRUE(log.contains(g.logLine)) << g.logLine;
   EXPECT_EQ(errors(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, Bots,
-                         ::testing::Values(BotGame{"RayCastTool", {"Canvas/Finish"}, -1},
-                                           BotGame{"ContactTool", {"Canvas/Finish"}, -1},
-                                           BotGame{"BladeTool", {"Canvas/Finish"}, -1},
-                                           BotGame{"HealingGame", {"Patient/B1", "Patient/B2", "Patient/B3"}, 4},
+                         ::testing::Values(BotGame{"RayCastTool", {"Canvas/Finish"}, -1, "triggered"},
+                                           BotGame{"ContactTool", {"Canvas/Finish"}, -1, "sim: touch down finger 2"},
+                                           BotGame{"BladeTool", {"Canvas/Finish"}, -1, "enter"},
+                                           BotGame{"HealingGame", {"Patient/B1", "Patient/B2", "Patient/B3"}, 4, "0.98"},
                                            BotGame{"HoldTasks",
                                                    {"Canvas/Brushed", "Canvas/Smile!", "Canvas/Washed", "Canvas/Shiny!",
                                                     "ScanningCustomer"},
-                                                   -1}),
+                                                   -1, "Worm"}),
                          [](const auto& info) { return std::string(info.param.scene); });
 
 }  // namespace
