@@ -12,6 +12,7 @@
 #include "minigames/drag_ray_cast_blade.h"
 #include "platform/core/game_object.h"
 #include "platform/core/node.h"
+#include "platform/render/particle_system.h"
 #include "platform/ui/button.h"
 #include "platform/ui/ui_events.h"
 
@@ -146,6 +147,23 @@ TEST_F(DragTools, ALongContactRemovesItsPieceOnceBecauseTheRemovalClearsTheFlag)
   run(1.2);
   EXPECT_FALSE(object("Piece").activeSelf());
   EXPECT_EQ(contact.current, 1);
+}
+
+TEST_F(DragTools, APieceTouchedTwiceBeforeItGoesIsRemovedAndCountedOnce) {
+  loadObjects(dragScene("Drag3D", piece("Piece", "left", "[0, -0.65, 10]"), "c1", "c2", kToolParts));
+  frame();
+  grabTool();
+  frames(3);
+  moveTo(screenOf({3, 0, 10}));
+  frames(3);
+  EXPECT_FALSE(toolAs<Drag3D>().check) << "leaving the piece cleared the flag";
+  moveTo(screenOf(kTool));
+  frames(3);  // a new contact, a second removal
+  EXPECT_TRUE(component<tp::ParticleSystem>("Sparks").isPlaying()) << "the contact began again";
+  EXPECT_FALSE(toolAs<Drag3D>().check) << "and its stay started another removal";
+  run(1.2);
+  EXPECT_FALSE(object("Piece").activeSelf());
+  EXPECT_EQ(toolAs<Drag3D>().current, 1);
 }
 
 struct ContactRule {
