@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "presentation/world_raycaster.h"
 
+#include "platform/reflect/registry.h"
+
 int WorldRaycaster::sortOrderPriority() const { return SortOrder; }
 
 void WorldRaycaster::bind(tp::Binder<WorldRaycaster>& b) {
