@@ -1,11 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 #include "platform/core/component.h"
-
-namespace tp {
-template <class T>
-class Binder;
-}  // namespace tp
+#include "platform/reflect/binder_fwd.h"
 
 /// Switches the scene's fog on (the render settings' fog flag) each time it
 /// is activated; nothing switches it off again.

@@ -6,10 +6,9 @@
 
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
+#include "platform/reflect/binder_fwd.h"
 
 namespace tp {
-template <class T>
-class Binder;
 class Material;
 class SkinnedMeshRenderer;
 }  // namespace tp

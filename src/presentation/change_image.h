@@ -5,10 +5,9 @@
 
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
+#include "platform/reflect/binder_fwd.h"
 
 namespace tp {
-template <class T>
-class Binder;
 class MeshRenderer;
 class Texture;
 }  // namespace tp

@@ -2,11 +2,7 @@
 #pragma once
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
-
-namespace tp {
-template <class T>
-class Binder;
-}  // namespace tp
+#include "platform/reflect/binder_fwd.h"
 
 /// Switches a level's environment on when it is created.
 ///

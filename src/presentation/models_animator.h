@@ -4,10 +4,9 @@
 
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
+#include "platform/reflect/binder_fwd.h"
 
 namespace tp {
-template <class T>
-class Binder;
 class Node;
 }  // namespace tp
 

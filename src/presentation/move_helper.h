@@ -2,11 +2,7 @@
 #pragma once
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
-
-namespace tp {
-template <class T>
-class Binder;
-}  // namespace tp
+#include "platform/reflect/binder_fwd.h"
 
 /// Follows a target: each frame while `isMove` is set, the own object's world
 /// position moves straight towards `moveObj`'s by at most `speed` x the

@@ -3,10 +3,9 @@
 #include <glm/glm.hpp>
 
 #include "platform/core/component.h"
+#include "platform/reflect/binder_fwd.h"
 
 namespace tp {
-template <class T>
-class Binder;
 class SpriteRenderer;
 }  // namespace tp
 

@@ -3,10 +3,9 @@
 #include <memory>
 
 #include "platform/core/component.h"
+#include "platform/reflect/binder_fwd.h"
 
 namespace tp {
-template <class T>
-class Binder;
 class Material;
 }  // namespace tp
 

@@ -13,6 +13,7 @@
 #include "platform/render/texture.h"
 #include "platform/store/player_prefs.h"
 #include "support/scene_lookup.h"
+#include "support/strict_loads.h"
 
 namespace presentationtest {
 
@@ -20,8 +21,8 @@ constexpr double kFrame = 1.0 / 60;
 
 /// A fresh engine, in-memory store, default render settings and empty asset
 /// caches per test (so a test that changed a shared material cannot hide it
-/// from the next); scenes come from JSON lists of objects and use the shipped
-/// textures and materials.
+/// from the next); scenes come from JSON lists of objects, load strictly and
+/// use the shipped textures and materials.
 class PresentationTest : public ::testing::Test {
  protected:
   PresentationTest() {
@@ -50,6 +51,7 @@ class PresentationTest : public ::testing::Test {
   /// Whole frames of 1/60 s for `seconds`.
   void run(double seconds) { frames(static_cast<int>(seconds * 60 + 0.5)); }
 
+  tp::test::StrictLoads strict;
   tp::ScopedLogCapture log;
   tp::Engine engine;
 };

@@ -21,6 +21,7 @@
 #include "platform/store/player_prefs.h"
 #include "platform/ui/sprite.h"
 #include "showcase_fixture.h"
+#include "support/strict_loads.h"
 #include "temp_assets.h"
 
 namespace {
@@ -96,6 +97,7 @@ class ShowcaseScreenshots : public ::testing::Test {
     tp::Sprite::clearCache();
   }
 
+  tp::test::StrictLoads strict;
   presentationtest::ShowcaseAssets showcase;  // prefabs, textures, materials of the showcase
   testing_support::TempAssets assets;         // ...linked into a folder of its own for the variants
   std::filesystem::path shots = assets.dataDir();

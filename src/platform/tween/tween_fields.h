@@ -4,12 +4,10 @@
 #include <utility>
 #include <vector>
 
+#include "platform/reflect/binder_fwd.h"
 #include "platform/tween/ease.h"
 
 namespace tp {
-
-template <class T>
-class Binder;
 
 /// Names EaseType and LoopType for a component's fields and operations, as
 /// the tween library spells them: "linear", "easeInOutSine", ... and "none",
