@@ -4,11 +4,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/node.h"
-
-namespace tp {
-template <class T>
-class Binder;
-}  // namespace tp
+#include "platform/reflect/binder_fwd.h"
 
 /// Shakes a node for a moment when another component sets `shakes`: each
 /// frame while it is set the node sits at originalPos plus a random point

@@ -2,11 +2,7 @@
 #pragma once
 #include "platform/core/component.h"
 #include "platform/core/node.h"
-
-namespace tp {
-template <class T>
-class Binder;
-}  // namespace tp
+#include "platform/reflect/binder_fwd.h"
 
 /// Turns a first-person view from the look axes each frame: "Mouse X" x
 /// mouseSensitivity x frame time turns playerBody about its own up axis;

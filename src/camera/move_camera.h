@@ -2,11 +2,7 @@
 #pragma once
 #include "platform/core/component.h"
 #include "platform/core/node.h"
-
-namespace tp {
-template <class T>
-class Binder;
-}  // namespace tp
+#include "platform/reflect/binder_fwd.h"
 
 /// Eases its camera towards a view node: after each frame's updates, with
 /// t = frame time x trasitionSpeed (at most 1), the position closes a

@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 #include "platform/core/component.h"
+#include "platform/reflect/binder_fwd.h"
 
 namespace tp {
 class CharacterController;
-template <class T>
-class Binder;
 }  // namespace tp
 
 /// Walks a character with its capsule controller from the raw "Horizontal"

@@ -29,7 +29,7 @@ struct ActionButtonZone {
   static constexpr float kPulseSeconds = 0.45f;
 
   /// The level controller's ActionButton (GameManager.instance).
-  static tp::Ref<tp::Button> levelButton();
+  [[nodiscard]] static tp::Ref<tp::Button> levelButton();
   /// Shows `button` bound to `press` only, labelled for `zone`.
   static void offer(tp::Button& button, const tp::Component& zone, std::function<void()> press);
   /// Starts the button's pulse from its rest size.
@@ -37,5 +37,5 @@ struct ActionButtonZone {
   /// Hides the button's object.
   static void hide(tp::Button& button);
   /// The tag of the collider's object is `tag`.
-  static bool hasTag(const tp::Collider& other, const char* tag);
+  [[nodiscard]] static bool hasTag(const tp::Collider& other, const char* tag);
 };

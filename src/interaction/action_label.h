@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/core/component.h"
-#include "platform/reflect/registry.h"
+#include "platform/reflect/binder_fwd.h"
 
 /// What the action button says while it acts for the zone on this object
 /// (see ActionButtonZone); a zone without one says "Use".
@@ -13,5 +13,5 @@ class ActionLabel : public tp::Component {
  public:
   std::string text;
 
-  static void bind(tp::Binder<ActionLabel>& b) { b.field("text", &ActionLabel::text); }
+  static void bind(tp::Binder<ActionLabel>& b);
 };

@@ -3,12 +3,11 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/reflect/binder_fwd.h"
 #include "platform/reflect/event_list.h"
 
 namespace tp {
 class Button;
-template <class T>
-class Binder;
 }  // namespace tp
 
 /// A zone with a button of its own (FoodPickButton, offered as

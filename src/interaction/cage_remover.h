@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 #include "platform/core/component.h"
+#include "platform/reflect/binder_fwd.h"
 #include "platform/reflect/event_list.h"
 
 namespace tp {
 class Image;
-template <class T>
-class Binder;
 }  // namespace tp
 
 /// The shark cage task, on the cage's object (with its mesh collider as the

@@ -3,12 +3,11 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/reflect/binder_fwd.h"
 #include "platform/reflect/event_list.h"
 
 namespace tp {
 class ParticleSystem;
-template <class T>
-class Binder;
 }  // namespace tp
 
 /// Ten items placed one at a time through itemsPlacing, counted in the

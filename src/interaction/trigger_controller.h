@@ -1,12 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 #include "platform/core/component.h"
+#include "platform/reflect/binder_fwd.h"
 #include "platform/reflect/event_list.h"
-
-namespace tp {
-template <class T>
-class Binder;
-}  // namespace tp
 
 /// A zone that runs its task once on entry of a "Player" or "Cycle" (its
 /// box collider goes off first) and counts it in the level's triggerCount.

@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 #include "platform/core/component.h"
+#include "platform/reflect/binder_fwd.h"
 #include "platform/reflect/event_list.h"
 
 namespace tp {
 class Button;
-template <class T>
-class Binder;
 }  // namespace tp
 
 /// A task zone with two modes.

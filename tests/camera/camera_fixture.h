@@ -9,12 +9,13 @@
 #include "platform/input/input.h"
 #include "platform/reflect/scene_loader.h"
 #include "support/scene_lookup.h"
+#include "support/strict_loads.h"
 
 namespace cameratest {
 
 constexpr double kFrame = 1.0 / 60;
 
-/// A fresh engine whose scene comes from the JSON text of its objects.
+/// A fresh engine whose scene comes from the JSON text of its objects, loaded strictly.
 class CameraTest : public ::testing::Test {
  protected:
   void load(const std::string& objects) {
@@ -30,6 +31,7 @@ class CameraTest : public ::testing::Test {
   void frame() { engine.step(kFrame); }
   void run(double seconds) { engine.runFrames(static_cast<int>(seconds * 60 + 0.5), kFrame); }
 
+  tp::test::StrictLoads strict;
   tp::ScopedLogCapture log;
   tp::Engine engine;
 };

@@ -20,6 +20,7 @@
 #include "platform/services/analytics_service.h"
 #include "platform/store/player_prefs.h"
 #include "platform/ui/text.h"
+#include "support/strict_loads.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ constexpr double kFrame = 1.0 / 60;
 
 /// The shipped assets with the test scene tests/e2e/scenes/ZoneChain.json
 /// as the only scene, the services the sim starts, and level 2 stored as
-/// the current and highest unlocked level.
+/// the current and highest unlocked level; loads are strict.
 class ZoneChain : public ::testing::Test {
  protected:
   ZoneChain() {
@@ -76,6 +77,7 @@ class ZoneChain : public ::testing::Test {
   }
 
   fs::path dir, previousAssets;
+  tp::test::StrictLoads strict;
   tp::ScopedLogCapture log;
   std::unique_ptr<tp::Engine> engine;
   std::unique_ptr<tp::app::SimScript> script;
@@ -83,8 +85,8 @@ class ZoneChain : public ::testing::Test {
 
 /// Walk forward into the shelf's zone, press the button, then walk right
 /// into the placing zone and back out five times.
-tp::Json chainScript() {
-  tp::Json events = tp::Json::array();
+nlohmann::json chainScript() {
+  nlohmann::json events = nlohmann::json::array();
   auto axis = [&](double at, const char* name, float value) {
     events.push_back({{"at", at}, {"axis", name}, {"value", value}});
   };

@@ -76,8 +76,9 @@ void InputState::clearAxis(std::string_view name) {
 }
 
 InputState::Finger* InputState::findFinger(std::int64_t id) {
+  // A lifted finger waits to be shown as Ended; the id may already be down again.
   for (Finger& f : fingers_)
-    if (f.id == id && !f.gone) return &f;
+    if (f.id == id && f.rawHeld) return &f;
   return nullptr;
 }
 
@@ -88,7 +89,7 @@ int InputState::freeFingerPointer() const {
 
 void InputState::touchDown(std::int64_t finger, glm::vec2 position) {
   if (!std::isfinite(position.x) || !std::isfinite(position.y)) return;
-  if (Finger* f = findFinger(finger); f && f->rawHeld) {
+  if (findFinger(finger)) {
     touchMove(finger, position);
     return;
   }
@@ -108,14 +109,14 @@ void InputState::touchDown(std::int64_t finger, glm::vec2 position) {
 
 void InputState::touchMove(std::int64_t finger, glm::vec2 position) {
   Finger* f = findFinger(finger);
-  if (!f || !f->rawHeld || !std::isfinite(position.x) || !std::isfinite(position.y)) return;
+  if (!f || !std::isfinite(position.x) || !std::isfinite(position.y)) return;
   f->raw = position;
   if (primaryFinger_ == finger) setPointer(position);
 }
 
 void InputState::touchUp(std::int64_t finger, glm::vec2 position) {
   Finger* f = findFinger(finger);
-  if (!f || !f->rawHeld) return;
+  if (!f) return;
   touchMove(finger, position);
   f->rawHeld = false;
   if (primaryFinger_ == finger) {

@@ -55,7 +55,7 @@ struct Touch {
 };
 
 /// The pointer frame of one touch (for the UI's pointer handler).
-PointerFrame pointerFrameOf(const Touch& touch);
+[[nodiscard]] PointerFrame pointerFrameOf(const Touch& touch);
 
 /// Pointer, buttons, keys, fingers and axes, fed at any time and latched
 /// once per frame by beginFrame(): a press and a release between two frames
@@ -149,6 +149,7 @@ class InputState {
     bool latched = false;  // shown as Began already
     bool gone = false;     // shown as Ended: removed at the next latch
   };
+  /// The finger with that id that is down now, or null.
   Finger* findFinger(std::int64_t id);
   int freeFingerPointer() const;
   void latchFingers();

@@ -17,7 +17,7 @@ class LookDrag {
  public:
   /// The look motion (pixels) of `pointer` this frame; `taken`: the UI or a
   /// collider took the pointer on this frame (read on its press frame).
-  glm::vec2 step(const PointerFrame& pointer, bool taken);
+  [[nodiscard]] glm::vec2 step(const PointerFrame& pointer, bool taken);
 
  private:
   std::map<int, bool> free_;  // by pointer id, while held

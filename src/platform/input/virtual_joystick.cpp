@@ -7,6 +7,7 @@
 
 #include "platform/core/time.h"
 #include "platform/input/input.h"
+#include "platform/reflect/registry.h"
 #include "platform/tween/ease.h"
 #include "platform/ui/rect_transform.h"
 

@@ -6,7 +6,7 @@
 #include <glm/vec2.hpp>
 
 #include "platform/core/component.h"
-#include "platform/reflect/registry.h"
+#include "platform/reflect/binder_fwd.h"
 #include "platform/ui/pointer_handlers.h"
 
 namespace tp {

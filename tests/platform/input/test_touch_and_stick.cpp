@@ -9,6 +9,7 @@
 #include "platform/reflect/scene_loader.h"
 #include "platform/render/camera.h"
 #include "platform/ui/rect_transform.h"
+#include "support/strict_loads.h"
 
 namespace tp {
 namespace {
@@ -51,6 +52,22 @@ TEST(Fingers, ATapBetweenTwoFramesBeginsThenEnds) {
   EXPECT_EQ(s.touches()[0].phase, Phase::Ended);
   s.beginFrame(kFrame);
   EXPECT_TRUE(s.touches().empty());
+}
+
+TEST(Fingers, AnIdLiftedAndDownAgainBetweenTwoFramesIsTwoTouches) {
+  InputState s;
+  s.touchDown(3, {10, 10});
+  s.beginFrame(kFrame);
+  s.touchUp(3, {10, 10});
+  s.touchDown(3, {200, 50});
+  s.touchMove(3, {210, 50});
+  s.beginFrame(kFrame);
+  ASSERT_EQ(s.touches().size(), 2u);
+  EXPECT_EQ(s.touches()[0].phase, Phase::Ended);
+  EXPECT_EQ(s.touches()[0].position, glm::vec2(10, 10));
+  EXPECT_EQ(s.touches()[1].phase, Phase::Began);
+  EXPECT_EQ(s.touches()[1].position, glm::vec2(210, 50));
+  EXPECT_EQ(s.pointerPosition(), glm::vec2(210, 50)) << "the new touch is the pointer";
 }
 
 TEST(Fingers, TheFirstFingerDownIsThePointerUntilItLifts) {
@@ -98,6 +115,7 @@ class StickTest : public ::testing::Test {
   void frame() { engine.step(kFrame); }
 
   static constexpr glm::vec2 kCentre{240, 160};
+  test::StrictLoads strict;
   ScopedLogCapture log;
   Engine engine;
 };
