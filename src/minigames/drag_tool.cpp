@@ -33,12 +33,11 @@ void DragTool::placeAt(const tp::Ref<tp::GameObject>& pose) {
   node().setPositionAndRotation(target.position(), target.rotation());
 }
 
-bool DragTool::removePiece(tp::GameObject& piece) {
-  if (!piece.activeInHierarchy()) return false;
+void DragTool::removePiece(tp::GameObject& piece) {
+  if (!piece.activeInHierarchy()) return;
   requireComponent<tp::BoxCollider>(piece).setEnabled(false);
   piece.setActive(false);
   ++current;
-  return true;
 }
 
 void DragTool::showFinishAbove(int threshold) {

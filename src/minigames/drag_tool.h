@@ -49,8 +49,8 @@ class DragTool : public tp::Component {
   /// World position and rotation of `pose`.
   void placeAt(const tp::Ref<tp::GameObject>& pose);
   /// Disables the piece's box collider, deactivates it and counts it, when it
-  /// is still active in the hierarchy; returns whether it did.
-  bool removePiece(tp::GameObject& piece);
+  /// is still active in the hierarchy (a piece already gone counts nothing).
+  void removePiece(tp::GameObject& piece);
   /// Shows the finish button once `current` is above `threshold`.
   void showFinishAbove(int threshold);
 
