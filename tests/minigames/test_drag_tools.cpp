@@ -291,6 +291,20 @@ TEST_F(DragTools, TheBladeGlidesToItsRestPositionOverHalfASecond) {
   EXPECT_TRUE(near(tool().node().position(), {-2, 0, 10}));
 }
 
+TEST_F(DragTools, APressSoonAfterAReleaseLosesItsRemovalsWhenTheOldReturnSequenceEnds) {
+  loadObjects(dragScene("DragRayCast", piece("Piece", "left", "[-2, -0.28, 10]"), "c1", "c2", kToolParts));
+  frame();
+  grabTool();
+  release();   // at rest over the piece; "BackPos" ends a second from now
+  run(0.3);
+  grabTool();  // the ray starts removals again every frame
+  run(1.0);    // 1.3 s after the release: the first removal would have ended
+  EXPECT_TRUE(object("Piece").activeSelf()) << "the old return sequence stopped them at 1 s";
+  run(1.0);
+  EXPECT_FALSE(object("Piece").activeSelf()) << "removals started after that still come";
+  EXPECT_EQ(toolAs<DragRayCast>().current, 1);
+}
+
 TEST_F(DragTools, AGamePausedByTimeScaleZeroFreezesPendingRemovals) {
   loadObjects(dragScene("DragRayCast", piece("Piece", "left", "[0, -0.28, 10]"), "c1", "c2", kToolParts));
   frame();
