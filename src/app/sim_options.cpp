@@ -36,6 +36,8 @@ options:
                      unknown type or field, a wrong value, a dangling
                      reference) instead of skipping that part with an error line
   --log WHERE        stdout (default), quiet, or a file path
+  --debug-enemy      log each change of the enemy's state, one line each:
+                     enemy: frame N: OLD -> NEW (why)
   --help             this text
 
 script: {"events": [ ... ]}, each event with "at" (seconds) or "frame":
@@ -72,6 +74,8 @@ std::optional<SimOptions> parseSimOptions(const std::vector<std::string>& args, 
       o.help = true;
     } else if (a == "--offline") {
       o.offline = true;
+    } else if (a == "--debug-enemy") {
+      o.debugEnemy = true;
     } else if (a == "--strict") {
       o.strict = true;
     } else if (a == "--scene") {

@@ -12,7 +12,8 @@ namespace {
 TEST(SimOptions, ReadEveryOption) {
   std::string error;
   auto o = parseSimOptions({"--scene", "MainMenu", "--level", "3", "--data-dir", "/tmp/x", "--frames", "120", "--fps",
-                            "30", "--seed", "9", "--script", "s.json", "--log", "quiet", "--offline", "--strict"},
+                            "30", "--seed", "9", "--script", "s.json", "--log", "quiet", "--offline", "--strict",
+                            "--debug-enemy"},
                            error);
   ASSERT_TRUE(o) << error;
   EXPECT_EQ(o->scene, "MainMenu");
@@ -24,6 +25,8 @@ TEST(SimOptions, ReadEveryOption) {
   EXPECT_EQ(o->script->string(), "s.json");
   EXPECT_EQ(o->log, "quiet");
   EXPECT_TRUE(o->offline);
+  EXPECT_TRUE(o->debugEnemy);
+  EXPECT_FALSE(parseSimOptions({}, error)->debugEnemy);
   EXPECT_TRUE(o->strict);
 }
 
