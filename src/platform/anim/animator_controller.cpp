@@ -180,14 +180,17 @@ std::shared_ptr<const AnimatorController> AnimatorController::parse(const Json& 
   return c;
 }
 
+AssetCache<const AnimatorController>& AnimatorController::cache() {
+  static AssetCache<const AnimatorController> assets(
+      "animators", ".json", [](const std::string& name, const std::filesystem::path& file) {
+        std::string label = "animators/" + name + ".json";
+        return parse(assets::readJsonFile(file, label), name, label);
+      });
+  return assets;
+}
+
 std::shared_ptr<const AnimatorController> AnimatorController::load(std::string_view name) {
-  static std::map<std::string, std::shared_ptr<const AnimatorController>, std::less<>> cache;
-  std::string key = (assets::root() / "animators" / std::string(name)).string();
-  if (auto it = cache.find(key); it != cache.end()) return it->second;
-  Json json = assets::readJson("animators", name);
-  auto controller = parse(json, std::string(name), "animators/" + std::string(name) + ".json");
-  cache.emplace(key, controller);
-  return controller;
+  return cache().find(name);
 }
 
 std::shared_ptr<const AnimatorController> AnimatorController::tryLoad(std::string_view name) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/anim/animation_clip.h"
+#include "platform/reflect/asset_cache.h"
 #include "platform/reflect/field_codec.h"
 
 namespace tp {
@@ -95,6 +96,8 @@ struct AnimatorController {
   static std::shared_ptr<const AnimatorController> load(std::string_view name);
   /// As load, but logs one error line and returns null on failure.
   static std::shared_ptr<const AnimatorController> tryLoad(std::string_view name);
+  /// The controllers loaded so far (folder "animators").
+  static AssetCache<const AnimatorController>& cache();
 };
 
 /// A reference to a controller asset, as scene fields hold it.

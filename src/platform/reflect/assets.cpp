@@ -64,8 +64,12 @@ std::optional<fs::path> find(std::string_view kind, std::string_view name, std::
 
 nlohmann::json readJson(std::string_view kind, std::string_view name) {
   std::string label = std::string(kind) + "/" + std::string(name) + ".json";
-  if (!isValidName(name)) throw LoadError(label + ": the name is refused: use letters, digits, '_' or '-'");
-  fs::path p = root() / std::string(kind) / (std::string(name) + ".json");
+  fs::path p = isValidName(name) ? root() / std::string(kind) / (std::string(name) + ".json") : fs::path();
+  return readJsonFile(p, label);
+}
+
+nlohmann::json readJsonFile(const fs::path& p, const std::string& label) {
+  if (p.empty()) throw LoadError(label + ": the name is refused: use letters, digits, '_' or '-'");
   std::ifstream in(p);
   if (!in) throw LoadError(label + ": cannot open " + p.string());
   try {

@@ -24,5 +24,8 @@ std::optional<std::filesystem::path> find(std::string_view kind, std::string_vie
 
 /// Parses assets/<kind>/<name>.json; throws LoadError naming the file.
 nlohmann::json readJson(std::string_view kind, std::string_view name);
+/// Parses `file`; throws LoadError starting with `label` (an empty `file`
+/// stands for a refused name).
+nlohmann::json readJsonFile(const std::filesystem::path& file, const std::string& label);
 
 }  // namespace tp::assets

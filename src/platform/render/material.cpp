@@ -70,35 +70,9 @@ glm::vec2 Material::getTextureScale(std::string_view property) const {
 
 void Material::setTextureScale(std::string_view property, glm::vec2 scale) { slot(property).scale = scale; }
 
-std::shared_ptr<Material> Material::find(std::string_view name) { return MaterialLibrary::global().find(name); }
-
-MaterialLibrary& MaterialLibrary::global() {
-  static MaterialLibrary library;
-  return library;
-}
-
-std::filesystem::path MaterialLibrary::directory() const {
-  return dir_.empty() ? assets::root() / "materials" : dir_;
-}
-
-void MaterialLibrary::setDirectory(std::filesystem::path dir) {
-  dir_ = std::move(dir);
-  clear();
-}
-
-void MaterialLibrary::clear() { cache_.clear(); }
-
-std::shared_ptr<Material> MaterialLibrary::cached(std::string_view name) const {
-  auto it = cache_.find(name);
-  return it == cache_.end() ? nullptr : it->second;
-}
-
-std::shared_ptr<Material> MaterialLibrary::find(std::string_view name) {
+std::shared_ptr<Material> Material::find(std::string_view name) {
   if (name.empty()) return nullptr;
-  if (auto it = cache_.find(name); it != cache_.end()) return it->second;
-  auto material = load(std::string(name));
-  cache_.emplace(std::string(name), material);
-  return material;
+  return cache().find(name);
 }
 
 namespace {
@@ -188,19 +162,20 @@ Json Codec<std::shared_ptr<Material>>::write(const std::shared_ptr<Material>& v,
   if (!v) return nullptr;
   // A shared asset is written by name; a material of its own (an instance,
   // or one described inline) is written out in full so that clones keep it.
-  if (Texture::isValidName(v->name()) && MaterialLibrary::global().cached(v->name()) == v) return v->name();
+  if (Texture::isValidName(v->name()) && Material::cache().cached(v->name()) == v) return v->name();
   return v->describe();
 }
 
-std::shared_ptr<Material> MaterialLibrary::load(const std::string& name) {
+namespace {
+
+std::shared_ptr<Material> readMaterial(const std::string& name, const std::filesystem::path& file) {
   auto material = std::make_shared<Material>(name);
   auto standIn = [&](const std::string& why) {
     error("material '" + name + "' " + why);
     material->setColor({1, 0, 1, 1});
     return material;
   };
-  if (!Texture::isValidName(name)) return standIn("refused: a material name holds only letters, digits, '_' and '-' (at most 64)");
-  std::filesystem::path file = directory() / (name + ".json");
+  if (file.empty()) return standIn("refused: a material name holds only letters, digits, '_' and '-' (at most 64)");
   std::ifstream in(file);
   if (!in) return standIn("not found: " + file.string());
   nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
@@ -208,6 +183,13 @@ std::shared_ptr<Material> MaterialLibrary::load(const std::string& name) {
 
   material->apply(j, file.string());
   return material;
+}
+
+}  // namespace
+
+AssetCache<Material>& Material::cache() {
+  static AssetCache<Material> materials("materials", ".json", readMaterial);
+  return materials;
 }
 
 }  // namespace tp
