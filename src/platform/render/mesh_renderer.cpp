@@ -1,17 +1,106 @@
 // SPDX-License-Identifier: MIT
 #include "platform/render/mesh_renderer.h"
 
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/shape_colliders.h"
+
 namespace tp {
+
+namespace {
+
+/// The named node of `model`, or -1 (one warning for a name the model lacks).
+int lookUpNode(const ModelAsset& model, const std::string& name, const Component& owner, std::string& warned) {
+  if (!model || name.empty()) return -1;
+  int n = model->findNode(name);
+  std::string key = model->name + "/" + name;
+  if (n < 0 && !model->placeholder && warned != key) {
+    warned = key;
+    warning(owner.gameObject().name() + ": model '" + model->name + "' has no node '" + name + "'; drawing all of it");
+  }
+  return n;
+}
+
+// A MeshCollider without triangles of its own takes its object's model.
+const bool registered = [] {
+  MeshCollider::setMeshSource([](const GameObject& o) -> std::shared_ptr<const ColliderMesh> {
+    const auto* r = o.getComponent<MeshRenderer>();
+    return r ? r->colliderMesh() : nullptr;
+  });
+  return true;
+}();
+
+}  // namespace
+
+int MeshRenderer::modelNode() const { return lookUpNode(model, nodeName, *this, warned_); }
+
+std::shared_ptr<const ColliderMesh> MeshRenderer::colliderMesh() const {
+  if (!model) return nullptr;
+  if (colliderFor_ == model.get() && collider_) return collider_;
+  auto mesh = std::make_shared<ColliderMesh>();
+  model->visitMeshes(modelNode(), subtree, [&](const ModelMesh& m, const glm::mat4& relative) {
+    auto base = static_cast<std::uint32_t>(mesh->vertices.size());
+    for (const MeshVertex& v : m.data.vertices) mesh->vertices.push_back(glm::vec3(relative * glm::vec4(v.position, 1)));
+    for (std::uint32_t i : m.data.indices) mesh->indices.push_back(base + i);
+  });
+  collider_ = std::move(mesh);
+  colliderFor_ = model.get();
+  return collider_;
+}
 
 void MeshRenderer::bind(Binder<MeshRenderer>& b) {
   bindPrimitiveTypeNames(b);
-  b.field("mesh", &MeshRenderer::mesh);
+  b.field("mesh", &MeshRenderer::mesh)
+      .field("model", &MeshRenderer::model)
+      .field("node", &MeshRenderer::nodeName)
+      .field("subtree", &MeshRenderer::subtree);
   bindRenderer(b);
+}
+
+int SkinnedMeshRenderer::modelNode() const {
+  if (!model) return -1;
+  if (!nodeName.empty()) {
+    int n = lookUpNode(model, nodeName, *this, warned_);
+    if (n >= 0) return n;
+  }
+  for (std::size_t i = 0; i < model->nodes.size(); ++i)
+    if (model->nodes[i].skin >= 0) return static_cast<int>(i);
+  return -1;
+}
+
+void SkinnedMeshRenderer::jointMatrices(std::vector<glm::mat4>& out) const {
+  int meshNode = modelNode();
+  if (meshNode < 0 || model->nodes[meshNode].skin < 0) return;
+  const ModelSkin& skin = model->skins[model->nodes[meshNode].skin];
+  const Node* searchRoot = node().parent() ? node().parent() : &node();
+  bool stale = bonesFor_ != model.get() || bones_.size() != skin.joints.size();
+  for (std::size_t j = 0; !stale && j < bones_.size(); ++j) stale = found_[j] && !bones_[j];
+  if (stale) {
+    bones_.clear();
+    found_.clear();
+    for (int joint : skin.joints) {
+      bones_.emplace_back(searchRoot->find(model->nodes[joint].path));
+      found_.push_back(bones_.back() ? 1 : 0);
+    }
+    bonesFor_ = model.get();
+  }
+  // A joint without its object keeps the rest pose, placed as the model's
+  // mesh node is placed by this object.
+  const glm::mat4 modelToWorld = node().localToWorld() * glm::inverse(model->modelMatrix(meshNode));
+  for (std::size_t j = 0; j < skin.joints.size(); ++j) {
+    const Node* bone = bones_[j].get();
+    glm::mat4 world = bone ? bone->localToWorld() : modelToWorld * model->modelMatrix(skin.joints[j]);
+    out.push_back(world * skin.inverseBind[j]);
+  }
 }
 
 void SkinnedMeshRenderer::bind(Binder<SkinnedMeshRenderer>& b) {
   bindPrimitiveTypeNames(b);
-  b.field("mesh", &SkinnedMeshRenderer::mesh).field("displaySlot", &SkinnedMeshRenderer::displaySlot);
+  b.field("mesh", &SkinnedMeshRenderer::mesh)
+      .field("displaySlot", &SkinnedMeshRenderer::displaySlot)
+      .field("model", &SkinnedMeshRenderer::model)
+      .field("node", &SkinnedMeshRenderer::nodeName);
   bindRenderer(b);
 }
 

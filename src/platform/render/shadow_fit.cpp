@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: MIT
+#include "platform/render/shadow_fit.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace tp {
+
+glm::mat4 sunShadowMatrix(const glm::mat4& view, const glm::mat4& projection, glm::vec3 lightDirection,
+                          float distance, float reach, int mapSize) {
+  glm::vec3 l = glm::length(lightDirection) > 0 ? glm::normalize(lightDirection) : glm::vec3(0, -1, 0);
+  const glm::mat4 toWorld = glm::inverse(projection * view);
+  glm::vec3 corners[8];
+  for (int i = 0; i < 4; ++i) {
+    glm::vec2 xy(i & 1 ? 1 : -1, i & 2 ? 1 : -1);
+    glm::vec4 n = toWorld * glm::vec4(xy, -1, 1);
+    glm::vec4 f = toWorld * glm::vec4(xy, 1, 1);
+    glm::vec3 nearPoint = glm::vec3(n) / n.w, farPoint = glm::vec3(f) / f.w;
+    glm::vec3 ray = farPoint - nearPoint;
+    float length = glm::length(ray);
+    corners[i] = nearPoint;
+    corners[4 + i] = length > distance ? nearPoint + ray * (distance / length) : farPoint;
+  }
+  // The sun's view has a fixed origin, so snapping to texels below is steady.
+  glm::vec3 up = std::abs(l.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+  glm::mat4 lightView = glm::lookAt(-l, glm::vec3(0), up);
+  glm::vec3 lo(1e30f), hi(-1e30f);
+  for (const glm::vec3& c : corners) {
+    glm::vec3 p = glm::vec3(lightView * glm::vec4(c, 1));
+    lo = glm::min(lo, p);
+    hi = glm::max(hi, p);
+  }
+  // A square window of a fixed size keeps the texel size steady while turning.
+  float size = 0;
+  for (const glm::vec3& a : corners)
+    for (const glm::vec3& b : corners) size = std::max(size, glm::length(a - b));
+  float texel = size / static_cast<float>(std::max(mapSize, 1));
+  glm::vec2 mid = (glm::vec2(lo) + glm::vec2(hi)) * 0.5f;
+  mid = glm::floor(mid / texel) * texel;
+  glm::mat4 ortho = glm::ortho(mid.x - size / 2, mid.x + size / 2, mid.y - size / 2, mid.y + size / 2, -hi.z - reach, -lo.z);
+  return ortho * lightView;
+}
+
+}  // namespace tp
