@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/app_setup.h"
+#include "platform/reflect/scene_loader.h"
 #include "platform/render/gl/play.h"
 
 namespace tp::app {
@@ -11,6 +12,8 @@ namespace {
 
 const char* kAppOptions = R"(  --data-dir DIR     folder of the settings store (default: the XDG data folder)
   --offline          report no internet connection
+  --strict           refuse a scene or prefab with any content error instead
+                     of skipping that part with an error line
 )";
 
 }  // namespace
@@ -32,6 +35,8 @@ int playMain(const std::vector<std::string>& args) {
     const std::string& a = options.unparsed[i];
     if (a == "--offline") {
       startup.offline = true;
+    } else if (a == "--strict") {
+      SceneLoader::setStrict(true);
     } else if (a == "--data-dir" && i + 1 < options.unparsed.size()) {
       startup.dataDir = options.unparsed[++i];
     } else {

@@ -6,14 +6,13 @@
 #include <string>
 #include <vector>
 
-namespace tp::app {
+#include "flow/level_facts.h"
 
-/// The splash scene: where the game starts.
-inline constexpr const char* kFirstScene = "Splash";
+namespace tp::app {
 
 /// What `trespass sim` was asked to do.
 struct SimOptions {
-  std::string scene = kFirstScene;
+  std::string scene = kSplashScene;
   std::optional<int> level;            // stored under "Activity" before the start
   std::optional<std::filesystem::path> dataDir;
   double seconds = 10;                 // run length, unless frames is set
@@ -23,6 +22,7 @@ struct SimOptions {
   std::optional<std::filesystem::path> script;
   std::string log = "stdout";          // stdout, quiet, or a file path
   bool offline = false;                // reachability reports no connection
+  bool strict = false;                 // a scene with any content error is refused
   bool help = false;
 };
 

@@ -10,6 +10,7 @@
 #include "app/sim_script.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/reflect/scene_loader.h"
 #include "platform/reflect/scene_manager.h"
 #include "platform/store/player_prefs.h"
 
@@ -93,10 +94,12 @@ int runSim(const SimOptions& o) {
   startServices({o.dataDir, o.offline, false});
   if (o.level) PlayerPrefs::SetInt("Activity", *o.level);
   int status = kSimCompleted;
+  SceneLoader::setStrict(o.strict);
   {
     Engine engine({o.seed});
     if (!SceneManager::loadSceneNow(o.scene)) {
-      std::fprintf(stderr, "trespass sim: scene '%s' cannot be loaded (see the log)\n", o.scene.c_str());
+      std::fprintf(stderr, "trespass sim: scene '%s' cannot be loaded%s (see the log)\n", o.scene.c_str(),
+                   o.strict ? " (--strict refuses any content error)" : "");
       status = kSimBadScene;
     } else {
       const double dt = 1.0 / o.fps;

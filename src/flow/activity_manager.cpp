@@ -3,12 +3,15 @@
 
 #include "flow/game_manager.h"
 #include "flow/level_table.h"
+#include "platform/core/singleton.h"
 #include "platform/core/time.h"
+#include "platform/reflect/registry.h"
 
-tp::Ref<ActivityManager> ActivityManager::_Instance;
+tp::Ref<ActivityManager> ActivityManager::instance_;
 
 void ActivityManager::awake() {
-  if (!_Instance) _Instance = this;
+  // While a live one is registered, a later copy stays in its scene unregistered.
+  static_cast<void>(tp::singleton::takeIfFree(instance_, *this));
 }
 
 void ActivityManager::start() { Activities = GameManager::instance->activities; }

@@ -4,7 +4,7 @@
 
 #include "flow/save_manager.h"
 #include "platform/core/component.h"
-#include "platform/reflect/registry.h"
+#include "platform/reflect/binder_fwd.h"
 
 /// Picks the level's activity by the stored level number and makes it the
 /// only active one.
@@ -18,7 +18,7 @@
 /// Scene data: {"type": "ActivityManager", "Activities": "<container id>"}
 class ActivityManager : public tp::Component {
  public:
-  static tp::Ref<ActivityManager> Instance() { return _Instance; }
+  static tp::Ref<ActivityManager> Instance() { return instance_; }
 
   /// The container of the activity objects, one child per level in order.
   tp::Ref<tp::GameObject> Activities;
@@ -41,6 +41,6 @@ class ActivityManager : public tp::Component {
   static void bind(tp::Binder<ActivityManager>& b);
 
  private:
-  static tp::Ref<ActivityManager> _Instance;
+  static tp::Ref<ActivityManager> instance_;
   tp::Ref<SaveManager> saveManager;
 };

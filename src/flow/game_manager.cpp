@@ -2,19 +2,22 @@
 #include "flow/game_manager.h"
 
 #include "flow/activity_manager.h"
-#include "flow/letter_typing.h"
+#include "flow/level_facts.h"
 #include "flow/level_table.h"
 #include "flow/player_prefs_manager.h"
 #include "flow/require.h"
 #include "flow/save_manager.h"
 #include "flow/timeline_manager.h"
 #include "interaction/dialogue_manager.h"
+#include "interaction/letter_typing.h"
 #include "interaction/speech.h"
 #include "monetisation/analytics.h"
 #include "platform/anim/animator.h"
 #include "platform/core/log.h"
+#include "platform/core/singleton.h"
 #include "platform/core/time.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/reflect/registry.h"
 #include "platform/reflect/scene_manager.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
@@ -24,8 +27,6 @@ tp::Ref<GameManager> GameManager::instance;
 
 namespace {
 
-constexpr double kTaskLetterSeconds = 0.1;
-
 /// Shows (1) or hides (0) the persistent sound button.
 void setSoundButtonAlpha(float alpha) { soundHandler::instSound->setButtonAlpha(alpha); }
 
@@ -34,7 +35,7 @@ void setSoundButtonAlpha(float alpha) { soundHandler::instSound->setButtonAlpha(
 int GameManager::level() { return PlayerPrefsManager::ActivityPref(); }
 
 void GameManager::awake() {
-  instance = this;
+  tp::singleton::takeNewest(instance, *this);
   setplayer();
 }
 
@@ -52,11 +53,11 @@ void GameManager::Init() {
 
 void GameManager::setplayer() {
   int n = level();
-  if (n >= 0 && n <= 9 && Players.empty()) throw std::out_of_range("Players is empty: no player character to choose");
+  if (n >= 0 && n <= kLastLevel && Players.empty()) throw std::out_of_range("Players is empty: no player character to choose");
   if (n == 0 || n == 1) {
     player = Players[0];
     player->node().setLocalScale(glm::vec3(1.5f));
-  } else if (n >= 2 && n <= 9) {
+  } else if (n >= 2 && n <= kLastLevel) {
     player = Players[0];
   }
   player->setActive(true);
@@ -71,13 +72,8 @@ void GameManager::LevelTask() {
 }
 
 tp::Sequence GameManager::Showtext(std::string sentence) {
-  LevelTaskText->text = "";
-  LetterPacer pacer(kTaskLetterSeconds);
-  for (const TypedLetter& letter : typedLetters(sentence)) {
-    LevelTaskText->text += letter.text;
-    if (pacer.typed(letter.units)) co_await pacer.wait();
-  }
-  LevelTaskText->text = sentence;
+  LetterTyping typing(LevelTaskText, std::move(sentence), kPanelLetterSeconds);
+  while (typing.typeDue()) co_await typing.nextLetter();
   crossBtn->setActive(true);
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The level's outcome and the ways out of it.
 #include "flow/game_manager.h"
+#include "flow/level_facts.h"
 #include "flow/player_prefs_manager.h"
 #include "flow/require.h"
 #include "monetisation/adds_calling.h"
@@ -12,8 +13,6 @@
 #include "platform/core/time.h"
 
 namespace {
-
-constexpr int kLastLevel = 9;
 
 /// A level other than the last, drawn uniformly from 0 to 8.
 int randomLevel() { return tp::Random::range(0, kLastLevel); }
@@ -83,14 +82,14 @@ void GameManager::Next() {
     PlayerPrefsManager::ActivityPref(n + 1);
   else if (n == kLastLevel)
     PlayerPrefsManager::ActivityPref(randomLevel());
-  load("GamePlayScene");
+  load(kGamePlayScene);
 }
 
 void GameManager::Restart() {
   tp::Time::setTimeScale(1);
   stopSequence("timescalewait");
   loading->setActive(true);
-  load("GamePlayScene");
+  load(kGamePlayScene);
 }
 
 void GameManager::SkipLevel() {
@@ -119,7 +118,7 @@ void GameManager::LevelSkip() {
   } else if (n == kLastLevel && u == kLastLevel) {
     PlayerPrefsManager::ActivityPref(randomLevel());
   }
-  load("GamePlayScene");
+  load(kGamePlayScene);
   // The skip is granted already: no result of the ad is awaited.
   swallowFailure("rewarded video", [] { AddsCalling::Show_Rewarded_Ads(); });
 }
@@ -127,13 +126,13 @@ void GameManager::LevelSkip() {
 void GameManager::MainMenu() {
   tp::Time::setTimeScale(1);
   loading->setActive(true);
-  load("MainMenu");
+  load(kMainMenuScene);
 }
 
 void GameManager::Questionaire() {
   tp::Time::setTimeScale(1);
   loading->setActive(true);
-  load("Questionaire");
+  load(kQuestionaireScene);
 }
 
 void GameManager::call(std::string Sname) { load(Sname); }

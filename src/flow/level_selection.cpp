@@ -5,19 +5,19 @@
 #include <stdexcept>
 
 #include "flow/front_end_loading.h"
+#include "flow/level_facts.h"
 #include "flow/player_prefs_manager.h"
 #include "monetisation/adds_calling.h"
 #include "monetisation/analytics.h"
 #include "monetisation/swallow_failure.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/reflect/registry.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "presentation/sound_handler.h"
 
 namespace {
-
-constexpr int kLevelCount = 10;
 
 template <class T>
 T& componentOn(tp::GameObject& object) {
@@ -57,13 +57,13 @@ void LevelSelection::PlayLvl(int lvl) {
   PlayerPrefsManager::ActivityPref(lvl);
   soundHandler::instSound->setButtonAlpha(0);
   loading->setActive(true);
-  startSequence("loadScene", loadScene("GamePlayScene"));
+  startSequence("loadScene", loadScene(kGamePlayScene));
   swallowFailure("Show_Ads", [] { AddsCalling::Show_Ads(); });
 }
 
 void LevelSelection::Back() {
   loading->setActive(true);
-  startSequence("loadScene", loadScene("MainMenu"));
+  startSequence("loadScene", loadScene(kMainMenuScene));
 }
 
 tp::Sequence LevelSelection::loadScene(std::string sceneName) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "flow/menu_manager.h"
 
+#include "flow/level_facts.h"
 #include "monetisation/adds_calling.h"
 #include "monetisation/analytics.h"
 #include "monetisation/store_pages.h"
@@ -8,6 +9,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
 #include "platform/os/launcher.h"
+#include "platform/reflect/registry.h"
 #include "platform/reflect/scene_manager.h"
 #include "presentation/sound_handler.h"
 
@@ -25,7 +27,7 @@ void MenuManager::start() {
 }
 
 void MenuManager::play() {
-  startSequence("loadScene", loadScene("LevelSelection"));
+  startSequence("loadScene", loadScene(kLevelSelectionScene));
   swallowFailure("Show_Ads", [] { AddsCalling::Show_Ads(); });
 }
 

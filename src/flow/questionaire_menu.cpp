@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "flow/questionaire_menu.h"
 
+#include "flow/level_facts.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
+#include "platform/reflect/registry.h"
 #include "platform/reflect/scene_manager.h"
 
 void QuestionaireMenu::Answer(int choice) {
@@ -18,7 +20,7 @@ void QuestionaireMenu::BackToMenu() {
 }
 
 tp::Sequence QuestionaireMenu::loadScene() {
-  auto operation = tp::SceneManager::loadSceneAsync("MainMenu");
+  auto operation = tp::SceneManager::loadSceneAsync(kMainMenuScene);
   while (!operation->isDone()) co_await tp::nextFrame();
 }
 

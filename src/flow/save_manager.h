@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 #include "platform/core/component.h"
-#include "platform/reflect/registry.h"
+#include "platform/reflect/binder_fwd.h"
 
 /// The gameplay scene's access to the current level and the cash.
 ///
@@ -12,7 +12,7 @@ class SaveManager : public tp::Component {
  public:
   /// The registered manager; tests false before any has been created or once
   /// its scene is gone.
-  static tp::Ref<SaveManager> Instance() { return _Instance; }
+  static tp::Ref<SaveManager> Instance() { return instance_; }
 
   /// The current level number ("Activity", 0 when absent).
   int Activity() const;
@@ -30,5 +30,5 @@ class SaveManager : public tp::Component {
   static void bind(tp::Binder<SaveManager>& b);
 
  private:
-  static tp::Ref<SaveManager> _Instance;
+  static tp::Ref<SaveManager> instance_;
 };

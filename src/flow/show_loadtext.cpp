@@ -1,25 +1,16 @@
 // SPDX-License-Identifier: MIT
 #include "flow/show_loadtext.h"
 
-#include "flow/letter_typing.h"
+#include "interaction/letter_typing.h"
 #include "platform/core/game_object.h"
+#include "platform/reflect/registry.h"
 #include "platform/ui/text.h"
-
-namespace {
-
-constexpr double kLetterSeconds = 0.1;
-
-}  // namespace
 
 void showLoadtext::onEnable() { startSequence("Showtext", Showtext(Sentence)); }
 
 tp::Sequence showLoadtext::Showtext(std::string sentence) {
-  Dialogue->text.clear();
-  for (const TypedLetter& letter : typedLetters(sentence)) {
-    Dialogue->text += letter.text;
-    co_await tp::wait(kLetterSeconds * letter.units);
-  }
-  Dialogue->text = sentence;
+  LetterTyping typing(Dialogue, std::move(sentence), kPanelLetterSeconds);
+  while (typing.typeDue()) co_await typing.nextLetter();
   if (show) node().child(1).gameObject().setActive(true);
 }
 

@@ -2,8 +2,10 @@
 #include "flow/splash.h"
 
 #include "flow/front_end_loading.h"
+#include "flow/level_facts.h"
 #include "platform/core/game_object.h"
 #include "platform/os/screen.h"
+#include "platform/reflect/registry.h"
 
 namespace {
 
@@ -17,7 +19,7 @@ void Splash::start() {
   invoke("Load", kLoadDelay);
 }
 
-void Splash::Load() { startSequence("loadScene", loadScene("MainMenu")); }
+void Splash::Load() { startSequence("loadScene", loadScene(kMainMenuScene)); }
 
 tp::Sequence Splash::loadScene(std::string sceneName) {
   loading->setActive(true);

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "flow/timeline_controller.h"
 
+#include "flow/skip_button.h"
 #include "flow/timeline_manager.h"
 #include "platform/core/log.h"
 #include "platform/cutscene/cutscene_director.h"
+#include "platform/reflect/registry.h"
 #include "platform/ui/button.h"
 
 void TimelineController::Play() { TimelineManager::Instance()->PlayFromTimelines(Cutscene); }
@@ -15,9 +17,7 @@ void TimelineController::PlayThisTimeline(tp::CutsceneDirector& playable) {
     tp::error("NoSkipButtton");
     return;
   }
-  tp::Ref<TimelineController> self(this);
-  SkipButton->onClick.removeAllListeners();
-  SkipButton->onClick.addListener([self] { self->SkipCutscene(); });
+  bindSkipButton(*SkipButton, *this, &TimelineController::SkipCutscene);
 }
 
 void TimelineController::SkipCutscene() { cutsceneDirector->setTime(cutsceneDirector->duration() - 0.2); }

@@ -2,16 +2,20 @@
 #include "flow/timeline_manager.h"
 
 #include "flow/game_manager.h"
+#include "flow/skip_button.h"
 #include "platform/core/log.h"
+#include "platform/core/singleton.h"
 #include "platform/cutscene/cutscene_director.h"
+#include "platform/reflect/registry.h"
 #include "platform/render/camera.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas_group.h"
 
-tp::Ref<TimelineManager> TimelineManager::_Instance;
+tp::Ref<TimelineManager> TimelineManager::instance_;
 
 void TimelineManager::awake() {
-  if (!_Instance) _Instance = this;
+  // While a live one is registered, a later copy stays in its scene unregistered.
+  static_cast<void>(tp::singleton::takeIfFree(instance_, *this));
 }
 
 void TimelineManager::Init() { isTimeLine(false); }
@@ -39,9 +43,7 @@ void TimelineManager::PlayFromTimelines(int index) {
   }
   if (index >= count) index = count - 1;
   cutsceneDirector->play(Custscens[static_cast<size_t>(index)]);
-  tp::Ref<TimelineManager> self(this);
-  SkipButton->onClick.removeAllListeners();
-  SkipButton->onClick.addListener([self] { self->SkipCutscene(); });
+  bindSkipButton(*SkipButton, *this, &TimelineManager::SkipCutscene);
 }
 
 void TimelineManager::SkipCutscene() { cutsceneDirector->setTime(cutsceneDirector->duration() - 0.1); }

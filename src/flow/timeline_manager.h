@@ -5,7 +5,7 @@
 #include "flow/cutscene.h"
 #include "platform/core/component.h"
 #include "platform/cutscene/timeline.h"
-#include "platform/reflect/registry.h"
+#include "platform/reflect/binder_fwd.h"
 
 namespace tp {
 class Button;
@@ -25,7 +25,7 @@ class CutsceneDirector;
 ///   "CutscenesShowObject": [...], "CutscenesHideObjects": [...]}
 class TimelineManager : public tp::Component {
  public:
-  static tp::Ref<TimelineManager> Instance() { return _Instance; }
+  static tp::Ref<TimelineManager> Instance() { return instance_; }
 
   tp::Ref<tp::Camera> CutsceneCamera;
   /// Overlays opaque in the gameplay view and transparent in the cutscene view.
@@ -59,5 +59,5 @@ class TimelineManager : public tp::Component {
   static void bind(tp::Binder<TimelineManager>& b);
 
  private:
-  static tp::Ref<TimelineManager> _Instance;
+  static tp::Ref<TimelineManager> instance_;
 };

@@ -3,11 +3,12 @@
 
 #include "interaction/dialogue_manager.h"
 #include "interaction/speech.h"
+#include "platform/reflect/registry.h"
 
 void Dialogue::onEnable() {
   DialogueManager::instance->ShowInfoPanel(true);
-  DialogueManager::instance->ShowObjective(_Dialogue);
-  speakLine(_Dialogue);
+  DialogueManager::instance->ShowObjective(line);
+  speakLine(line);
 }
 
 void Dialogue::onDisable() {
@@ -15,6 +16,6 @@ void Dialogue::onDisable() {
   if (DialogueManager::instance && DialogueManager::instance->DialoguePanel) DialogueManager::instance->ShowInfoPanel(false);
 }
 
-void Dialogue::bind(tp::Binder<Dialogue>& b) { b.field("_Dialogue", &Dialogue::_Dialogue); }
+void Dialogue::bind(tp::Binder<Dialogue>& b) { b.field("_Dialogue", &Dialogue::line); }
 
 TP_REGISTER_COMPONENT(Dialogue);

@@ -2,15 +2,17 @@
 #include "interaction/dialogue_manager.h"
 
 #include "flow/require.h"
-#include "interaction/letter_typing_sequence.h"
+#include "interaction/letter_typing.h"
 #include "interaction/speech.h"
 #include "platform/anim/animator.h"
+#include "platform/core/singleton.h"
+#include "platform/reflect/registry.h"
 #include "platform/ui/text.h"
 
 tp::Ref<DialogueManager> DialogueManager::instance;
 
 void DialogueManager::awake() {
-  instance = this;
+  tp::singleton::takeNewest(instance, *this);
   DialogueAnimator = &requireComponent<tp::Animator>(*DialoguePanel);
 }
 

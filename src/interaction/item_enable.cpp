@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "interaction/item_enable.h"
 
-#include "interaction/letter_typing_sequence.h"
+#include "interaction/letter_typing.h"
+#include "platform/reflect/registry.h"
 #include "platform/ui/text.h"
 
 void ItemEnable::onEnable() { startSequence("showLetter"); }

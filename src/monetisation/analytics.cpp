@@ -3,12 +3,14 @@
 
 #include "monetisation/swallow_failure.h"
 #include "platform/core/log.h"
+#include "platform/core/singleton.h"
+#include "platform/reflect/registry.h"
 #include "platform/services/analytics_service.h"
 
 tp::Ref<Analytics> Analytics::instance;
 
 void Analytics::start() {
-  instance = this;
+  tp::singleton::takeNewest(instance, *this);
   using tp::services::AnalyticsService;
   AnalyticsService::checkAndFixDependencies([](tp::services::DependencyStatus) {
     // Whatever the check says, the service is used as it is: it drops events

@@ -5,6 +5,8 @@
 #include "monetisation/kelvo_ads_helper.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/core/singleton.h"
+#include "platform/reflect/registry.h"
 #include "platform/services/interstitial_network.h"
 #include "platform/store/player_prefs.h"
 
@@ -22,12 +24,11 @@ std::function<void()> noting(const char* event) {
 }  // namespace
 
 void SorbelScript::awake() {
-  if (instance) {
+  if (!tp::singleton::takeIfFree(instance, *this)) {
     tp::GameObject::destroyImmediate(gameObject());
     return;
   }
   tp::GameObject::dontDestroyOnLoad(gameObject());
-  instance = this;
 }
 
 void SorbelScript::start() {

@@ -4,6 +4,8 @@
 #include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/core/singleton.h"
+#include "platform/reflect/registry.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
@@ -23,13 +25,12 @@ T& on(tp::GameObject& object) {
 }  // namespace
 
 void soundHandler::awake() {
-  if (instSound) {
+  if (!tp::singleton::takeIfFree(instSound, *this)) {
     // At once rather than at the end of the frame: the copy's own music must
     // not start over the running one.
     tp::GameObject::destroyImmediate(gameObject());
     return;
   }
-  instSound = this;
   tp::GameObject::dontDestroyOnLoad(gameObject());
 }
 

@@ -145,5 +145,16 @@ TEST_F(TimelineEventsTest, FireOnEveryActivationAndDeactivation) {
   EXPECT_EQ(FlowRecorder::journal(), (std::vector<std::string>{"start", "end", "start", "end"}));
 }
 
+TEST(CutsceneList, NamesEveryMemberOnceInValueOrder) {
+  const auto& members = cutsceneMembers();
+  ASSERT_EQ(static_cast<int>(members.size()), kCutsceneCount);
+  EXPECT_EQ(kCutsceneCount, 29);
+  for (int i = 0; i < kCutsceneCount; ++i) EXPECT_EQ(static_cast<int>(members[i].second), i) << members[i].first;
+  const std::pair<const char*, int> known[] = {
+      {"Level1StartTimeLine", 0}, {"Level4HitTimeLine", 8},   {"Level6barrelTimeLine", 14},
+      {"Level8petroltimeLine", 20}, {"Level10StartTimeLine", 26}, {"Level10EndTimeLine", 28}};
+  for (auto [name, value] : known) EXPECT_EQ(members[value].first, name);
+}
+
 }  // namespace
 }  // namespace flowtest

@@ -10,7 +10,7 @@
 
 #include "platform/anim/animation_clip.h"
 #include "platform/reflect/asset_cache.h"
-#include "platform/reflect/field_codec.h"
+#include "platform/reflect/codec_fwd.h"
 
 namespace tp {
 

@@ -5,6 +5,7 @@
 #include "platform/core/log.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/shape_colliders.h"
+#include "platform/reflect/registry.h"
 
 namespace tp {
 

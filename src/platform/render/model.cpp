@@ -6,6 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/log.h"
+#include "platform/reflect/field_codec.h"
 #include "platform/reflect/load_context.h"
 
 namespace tp {
@@ -87,6 +88,14 @@ AssetCache<const Model>& Model::cache() {
       });
   return models;
 }
+
+void Codec<ModelAsset>::read(const Json& j, ModelAsset& v, LoadContext& cx) {
+  if (j.is_null()) return v.reset();
+  if (!j.is_string()) cx.fail("expected a model name, got " + j.dump());
+  v = Model::find(j.get<std::string>());
+}
+
+Json Codec<ModelAsset>::write(const ModelAsset& v, SaveContext&) { return v ? Json(v->name) : Json(nullptr); }
 
 std::shared_ptr<const Model> Model::find(std::string_view name) {
   if (name.empty()) return nullptr;

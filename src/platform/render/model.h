@@ -12,7 +12,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/reflect/asset_cache.h"
-#include "platform/reflect/field_codec.h"
+#include "platform/reflect/codec_fwd.h"
 #include "platform/render/material.h"
 #include "platform/render/primitive_mesh.h"
 
@@ -115,12 +115,8 @@ using ModelAsset = std::shared_ptr<const Model>;
 /// Model fields in scene files are model names ("" or null for none).
 template <>
 struct Codec<ModelAsset> {
-  static void read(const Json& j, ModelAsset& v, LoadContext& cx) {
-    if (j.is_null()) return v.reset();
-    if (!j.is_string()) cx.fail("expected a model name, got " + j.dump());
-    v = Model::find(j.get<std::string>());
-  }
-  static Json write(const ModelAsset& v, SaveContext&) { return v ? Json(v->name) : Json(nullptr); }
+  static void read(const Json& j, ModelAsset& v, LoadContext& cx);
+  static Json write(const ModelAsset& v, SaveContext&);
 };
 
 }  // namespace tp

@@ -50,7 +50,7 @@ void applyMaterial(const Material* material, DrawItem& item) {
     item.uvOffset = material->textureOffset();
     item.uvScale = material->textureScale();
   } else {
-    item.color = {1, 0, 1, 1};  // no material: magenta
+    item.color = {1, 0, 1, 1};  // no material: magenta, so a missing one stands out
   }
 }
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "platform/reflect/asset_cache.h"
-#include "platform/reflect/field_codec.h"
+#include "platform/reflect/codec_fwd.h"
 #include "platform/ui/rect.h"
 
 namespace tp {
