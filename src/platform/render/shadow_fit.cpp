@@ -12,16 +12,19 @@ glm::mat4 sunShadowMatrix(const glm::mat4& view, const glm::mat4& projection, gl
                           float distance, float reach, int mapSize) {
   glm::vec3 l = glm::length(lightDirection) > 0 ? glm::normalize(lightDirection) : glm::vec3(0, -1, 0);
   const glm::mat4 toWorld = glm::inverse(projection * view);
+  // The view's frustum cut by the plane `distance` metres ahead of the camera:
+  // its eight corners hold everything seen that near.
+  auto depth = [&](glm::vec3 p) { return std::abs((view * glm::vec4(p, 1)).z); };
   glm::vec3 corners[8];
   for (int i = 0; i < 4; ++i) {
     glm::vec2 xy(i & 1 ? 1 : -1, i & 2 ? 1 : -1);
     glm::vec4 n = toWorld * glm::vec4(xy, -1, 1);
     glm::vec4 f = toWorld * glm::vec4(xy, 1, 1);
     glm::vec3 nearPoint = glm::vec3(n) / n.w, farPoint = glm::vec3(f) / f.w;
-    glm::vec3 ray = farPoint - nearPoint;
-    float length = glm::length(ray);
+    float span = depth(farPoint) - depth(nearPoint);
+    float t = span > 0 ? std::clamp((distance - depth(nearPoint)) / span, 0.0f, 1.0f) : 1.0f;
     corners[i] = nearPoint;
-    corners[4 + i] = length > distance ? nearPoint + ray * (distance / length) : farPoint;
+    corners[4 + i] = nearPoint + (farPoint - nearPoint) * t;
   }
   // The sun's view has a fixed origin, so snapping to texels below is steady.
   glm::vec3 up = std::abs(l.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
