@@ -14,6 +14,6 @@ struct ModelClip;
 /// of the animated object where the model's tree was spawned; "" for the
 /// object itself). Translation keys of the skeleton's top joints are left
 /// out, so a clip never moves the character (the game does).
-AnimationClip clipFromModel(const Model& model, const ModelClip& clip, const std::string& prefix, bool loop);
+[[nodiscard]] AnimationClip clipFromModel(const Model& model, const ModelClip& clip, const std::string& prefix, bool loop);
 
 }  // namespace tp

@@ -46,7 +46,7 @@ class AssetCache {
     return directory() / (std::string(name) + extension_);
   }
 
-  std::shared_ptr<T> find(std::string_view name) {
+  [[nodiscard]] std::shared_ptr<T> find(std::string_view name) {
     forgetIfMoved();
     if (auto it = entries_.find(name); it != entries_.end()) return it->second;
     std::shared_ptr<T> asset = load_(std::string(name), fileOf(name));
@@ -55,7 +55,7 @@ class AssetCache {
   }
 
   /// The asset already held under `name`, without loading; else null.
-  std::shared_ptr<T> cached(std::string_view name) const {
+  [[nodiscard]] std::shared_ptr<T> cached(std::string_view name) const {
     auto it = entries_.find(name);
     return it == entries_.end() ? nullptr : it->second;
   }

@@ -74,7 +74,11 @@ void SkinnedMeshRenderer::jointMatrices(std::vector<glm::mat4>& out) const {
   int meshNode = modelNode();
   if (meshNode < 0 || model->nodes[meshNode].skin < 0) return;
   const ModelSkin& skin = model->skins[model->nodes[meshNode].skin];
-  const Node* searchRoot = node().parent() ? node().parent() : &node();
+  // Joint paths start at the model's origin: the object as many levels up as
+  // the mesh node is deep in the model (the spawned tree's root).
+  const Node* searchRoot = &node();
+  for (int n = meshNode; n >= 0 && searchRoot; n = model->nodes[n].parent) searchRoot = searchRoot->parent();
+  if (!searchRoot) searchRoot = &node();
   bool stale = bonesFor_ != model.get() || bones_.size() != skin.joints.size();
   for (std::size_t j = 0; !stale && j < bones_.size(); ++j) stale = found_[j] && !bones_[j];
   if (stale) {

@@ -40,8 +40,8 @@ class MeshRenderer : public Renderer {
 /// A character's renderer with a list of material slots (outfits swap one of
 /// them; `displaySlot` is the one drawn). With a model it draws the skinned
 /// mesh of `node` (the first skinned node when empty), its joints following
-/// the objects at the joints' paths under this object's parent (the model's
-/// spawned tree; where no such object is, the joint keeps its rest pose).
+/// the objects at the joints' paths in the model's spawned tree that holds
+/// this object (where no such object is, the joint keeps its rest pose).
 /// Without a model it draws its stand-in built-in mesh.
 class SkinnedMeshRenderer : public Renderer {
  public:

@@ -98,12 +98,12 @@ class Model {
   /// Reads a .glb file; throws LoadError starting with `label` (a refused
   /// or missing file, not glTF 2.0, missing buffers, indices out of range,
   /// a clip or skin naming a node that is not there, ...).
-  static std::shared_ptr<const Model> read(const std::filesystem::path& file, const std::string& name,
+  [[nodiscard]] static std::shared_ptr<const Model> read(const std::filesystem::path& file, const std::string& name,
                                            const std::string& label);
   /// The model <name>.glb, loaded once and shared. A model that fails logs
   /// one line naming its file and gives the placeholder, which keeps the name.
-  static std::shared_ptr<const Model> find(std::string_view name);
-  static std::shared_ptr<const Model> makePlaceholder(std::string name);
+  [[nodiscard]] static std::shared_ptr<const Model> find(std::string_view name);
+  [[nodiscard]] static std::shared_ptr<const Model> makePlaceholder(std::string name);
   /// A fresh ModelMesh::id.
   static std::uint64_t newMeshId();
   /// The models loaded so far (folder "models").

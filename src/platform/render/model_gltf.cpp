@@ -353,7 +353,13 @@ std::shared_ptr<const Model> Model::read(const std::filesystem::path& file, cons
   tinygltf::TinyGLTF loader;
   tinygltf::Model g;
   std::string err, warn;
-  if (!loader.LoadBinaryFromFile(&g, &err, &warn, file.string())) {
+  bool parsed = false;
+  try {
+    parsed = loader.LoadBinaryFromFile(&g, &err, &warn, file.string());
+  } catch (const std::exception& e) {
+    err = e.what();
+  }
+  if (!parsed) {
     while (!err.empty() && (err.back() == '\n' || err.back() == ' ')) err.pop_back();
     throw LoadError(label + ": not a readable glTF binary: " + (err.empty() ? "unknown error" : err));
   }

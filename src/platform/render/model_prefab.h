@@ -10,6 +10,6 @@ class Model;
 /// its rest pose, named as the node; a node with meshes gets a MeshRenderer
 /// (or, skinned, a SkinnedMeshRenderer) that draws that node alone. Bones are
 /// plain objects, so the animator moves them and things can hang from them.
-nlohmann::json modelPrefab(const Model& model);
+[[nodiscard]] nlohmann::json modelPrefab(const Model& model);
 
 }  // namespace tp

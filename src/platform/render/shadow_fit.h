@@ -9,7 +9,7 @@ namespace tp {
 /// `lightDirection` (the way the light travels). Casters up to `reach`
 /// metres towards the sun beyond that still cast. The window moves in whole
 /// texels of a `mapSize` map, so shadow edges hold still as the camera pans.
-glm::mat4 sunShadowMatrix(const glm::mat4& view, const glm::mat4& projection, glm::vec3 lightDirection,
+[[nodiscard]] glm::mat4 sunShadowMatrix(const glm::mat4& view, const glm::mat4& projection, glm::vec3 lightDirection,
                           float distance, float reach, int mapSize);
 
 }  // namespace tp

@@ -9,6 +9,7 @@
 #include "platform/core/log.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/shape_colliders.h"
+#include "platform/reflect/assets.h"
 #include "platform/reflect/field_codec.h"
 #include "platform/reflect/scene_loader.h"
 #include "platform/render/mesh_renderer.h"
@@ -155,6 +156,30 @@ TEST_F(Models, AModelInstanceIsItsNodeTreeOfObjectsWithTheirRenderers) {
   glm::vec4 hand = frame.joints[frame.opaque[0].jointOffset + 3] * glm::vec4(0.9f, 1, 0, 1);
   EXPECT_NEAR(hand.x, 0.5f, 1e-5);
   EXPECT_NEAR(hand.y, 1.4f, 1e-5) << "the arm's tip is raised by its bone";
+}
+
+TEST_F(Models, SkinnedMeshesDeepInTheTreeFollowTheirBones) {
+  // The shipped Kid keeps its mesh and skeleton under a top node of its own.
+  Model::cache().setDirectory(assets::root() / "models");
+  loadScene(R"({"objects": [{"model": "Kid", "name": "Hero"}]})");
+  GameObject* hero = GameObject::find("Hero");
+  ModelAsset kid = Model::find("Kid");
+  int meshNode = -1;
+  for (std::size_t i = 0; i < kid->nodes.size(); ++i)
+    if (kid->nodes[i].skin >= 0) meshNode = static_cast<int>(i);
+  ASSERT_GE(meshNode, 0);
+  ASSERT_NE(kid->nodes[meshNode].parent, -1) << "the case this test is for";
+  Node* head = hero->node().find(kid->nodes[kid->findNode("Head")].path);
+  ASSERT_NE(head, nullptr);
+
+  FrameScene before, after;
+  engine.system<RenderWorld>().collect({}, before);
+  head->setLocalPosition(head->localPosition() + glm::vec3(0, 1, 0));
+  engine.system<RenderWorld>().collect({}, after);
+  ASSERT_FALSE(before.joints.empty());
+  const int joint = static_cast<int>(std::find(kid->skins[0].joints.begin(), kid->skins[0].joints.end(),
+                                               kid->findNode("Head")) - kid->skins[0].joints.begin());
+  EXPECT_NEAR(after.joints[joint][3].y - before.joints[joint][3].y, 1.0f, 1e-4) << "the head's joint follows its bone";
 }
 
 TEST_F(Models, AMeshColliderTakesTheTrianglesItsRendererDraws) {

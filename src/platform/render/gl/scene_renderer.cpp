@@ -22,7 +22,7 @@ namespace {
 // Skinned meshes take at most this many joints (uniform space on GLES 3.0).
 constexpr int maxJoints = 48;
 constexpr int shadowMapSize = 2048;
-constexpr float shadowDistance = 28;  // metres of the view that receive shadows
+constexpr float shadowDistance = 40;  // metres ahead of the camera that receive shadows
 constexpr float shadowReach = 30;     // casters this far towards the sun still cast
 
 const char* meshVertex = R"(
