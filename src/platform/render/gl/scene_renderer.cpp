@@ -7,6 +7,8 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include "platform/core/assert.h"
+#include "platform/core/log.h"
 #include "platform/render/frustum.h"
 #include "platform/render/model.h"
 #include "platform/render/shadow_fit.h"
@@ -483,7 +485,15 @@ void SceneRenderer::drawItems(const FrameScene& scene, const std::vector<const D
   if (input.empty()) return;
   std::vector<const DrawItem*> items;
   std::vector<const DrawItem*> skinned;
-  for (const DrawItem* d : input) (d->jointCount > 0 ? skinned : items).push_back(d);
+  for (const DrawItem* d : input) {
+    // A skin past the joint limit is drawn at rest rather than not at all.
+    if (d->jointCount > maxJoints && !warnedJoints_) {
+      warnedJoints_ = true;
+      warning("a skinned mesh has " + std::to_string(d->jointCount) + " joints; the renderer skins at most " +
+              std::to_string(maxJoints) + ", so it is drawn at rest");
+    }
+    (d->jointCount > 0 && d->jointCount <= maxJoints ? skinned : items).push_back(d);
+  }
   auto mirrored = [](const DrawItem* d) { return glm::determinant(glm::mat3(d->model)) < 0; };
   auto key = [&](const DrawItem* d) { return d->modelMesh ? d->modelMesh->id + primitiveTypeCount : std::uint64_t(d->mesh); };
   if (sortGroups) {
@@ -557,9 +567,8 @@ void SceneRenderer::drawItems(const FrameScene& scene, const std::vector<const D
 }
 
 void SceneRenderer::drawSkinned(const FrameScene& scene, const DrawItem& d, ShaderProgram& s) {
-  if (d.jointOffset < 0 || d.jointCount > maxJoints ||
-      static_cast<std::size_t>(d.jointOffset + d.jointCount) > scene.joints.size())
-    return;
+  TP_ASSERT(d.jointOffset >= 0 && static_cast<std::size_t>(d.jointOffset + d.jointCount) <= scene.joints.size(),
+            "a skinned item takes joints the frame does not hold");
   Instance inst{};
   std::memcpy(inst.model, glm::value_ptr(d.model), sizeof inst.model);
   std::memcpy(inst.color, glm::value_ptr(d.color), sizeof inst.color);

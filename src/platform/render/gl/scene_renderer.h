@@ -76,6 +76,7 @@ class SceneRenderer {
   unsigned shadowTexture_ = 0, shadowFramebuffer_ = 0;
   glm::mat4 shadowMatrix_{1};
   bool shadowsDrawn_ = false;
+  bool warnedJoints_ = false;
   unsigned instanceBuffer_ = 0;
   unsigned billboardVao_ = 0, billboardCorners_ = 0, billboardInstances_ = 0;
   unsigned emptyVao_ = 0;
