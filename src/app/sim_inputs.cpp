@@ -64,6 +64,26 @@ bool applyPointer(const SimEvent& e) {
   return true;
 }
 
+/// A touch's point; a lift without one stays where the finger is.
+std::optional<glm::vec2> touchPoint(const SimEvent& e) {
+  if (e.kind == SimEvent::Kind::TouchUp && !e.point && e.object.empty())
+    for (const Touch& t : Input::state().touches())
+      if (t.fingerId == e.finger) return t.position;
+  return aim(e);
+}
+
+bool applyTouch(const SimEvent& e) {
+  auto point = touchPoint(e);
+  if (!point) {
+    error("sim: " + e.describe() + ": no such object on the screen");
+    return false;
+  }
+  if (e.kind == SimEvent::Kind::TouchDown) Input::touchDown(e.finger, *point);
+  else if (e.kind == SimEvent::Kind::TouchMove) Input::touchMove(e.finger, *point);
+  else Input::touchUp(e.finger, *point);
+  return true;
+}
+
 bool applyClick(const SimEvent& e) {
   GameObject* o = findObject(e.object);
   if (!o) {
@@ -99,6 +119,9 @@ bool applySimEvent(const SimEvent& e) {
     case SimEvent::Kind::Key: Input::setKey(e.name, e.down); return true;
     case SimEvent::Kind::Axis: Input::setAxis(e.name, e.value); return true;
     case SimEvent::Kind::Call: return applyCall(e);
+    case SimEvent::Kind::TouchDown:
+    case SimEvent::Kind::TouchMove:
+    case SimEvent::Kind::TouchUp: return applyTouch(e);
   }
   return false;
 }

@@ -8,6 +8,7 @@
 
 #include "app/app_setup.h"
 #include "app/sim_script.h"
+#include "enemy/enemy_debug.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/reflect/scene_loader.h"
@@ -92,6 +93,7 @@ int runSim(const SimOptions& o) {
   }
 
   startServices({o.dataDir, o.offline, false});
+  enemy_debug::setStateLog(o.debugEnemy);
   if (o.level) PlayerPrefs::SetInt("Activity", *o.level);
   int status = kSimCompleted;
   SceneLoader::setStrict(o.strict);
@@ -114,6 +116,7 @@ int runSim(const SimOptions& o) {
     }
   }
   stopServices();
+  enemy_debug::setStateLog(false);
   return status;
 }
 

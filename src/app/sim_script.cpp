@@ -28,19 +28,26 @@ SimEvent parseEvent(const Json& j, size_t index) {
     if (!j.contains(key) || !j[key].is_string()) throw fail(std::string("needs \"") + key + "\" as a string");
     return j[key].get<std::string>();
   };
-  if (j.contains("pointer")) {
-    std::string what = text("pointer");
-    if (what == "down") e.kind = SimEvent::Kind::PointerDown;
-    else if (what == "move") e.kind = SimEvent::Kind::PointerMove;
-    else if (what == "up") e.kind = SimEvent::Kind::PointerUp;
-    else throw fail("\"pointer\" is down, move or up");
+  if (j.contains("pointer") || j.contains("touch")) {
+    const bool touch = j.contains("touch");
+    const char* key = touch ? "touch" : "pointer";
+    std::string what = text(key);
+    using K = SimEvent::Kind;
+    if (what == "down") e.kind = touch ? K::TouchDown : K::PointerDown;
+    else if (what == "move") e.kind = touch ? K::TouchMove : K::PointerMove;
+    else if (what == "up") e.kind = touch ? K::TouchUp : K::PointerUp;
+    else throw fail(std::string("\"") + key + "\" is down, move or up");
+    if (touch) {
+      if (!j.value("finger", Json()).is_number_integer()) throw fail("a touch event needs an integer \"finger\"");
+      e.finger = j["finger"].get<long long>();
+    }
     if (j.contains("object")) {
       e.object = text("object");
     } else if (j.contains("x") || j.contains("y")) {
       if (!j.value("x", Json()).is_number() || !j.value("y", Json()).is_number()) throw fail("\"x\" and \"y\" are numbers");
       e.point = glm::vec2(j["x"].get<float>(), j["y"].get<float>());
-    } else if (e.kind != SimEvent::Kind::PointerUp) {
-      throw fail("a pointer event needs \"x\" and \"y\" or \"object\"");
+    } else if (e.kind != K::PointerUp && e.kind != K::TouchUp) {
+      throw fail(std::string("a ") + key + " event needs \"x\" and \"y\" or \"object\"");
     }
   } else if (j.contains("click")) {
     e.kind = SimEvent::Kind::Click;
@@ -62,7 +69,7 @@ SimEvent parseEvent(const Json& j, size_t index) {
     e.name = text("op");
     e.arg = j.value("arg", Json());
   } else {
-    throw fail("needs one of \"pointer\", \"click\", \"key\", \"axis\" or \"call\"");
+    throw fail("needs one of \"pointer\", \"touch\", \"click\", \"key\", \"axis\" or \"call\"");
   }
   return e;
 }
@@ -70,8 +77,10 @@ SimEvent parseEvent(const Json& j, size_t index) {
 }  // namespace
 
 std::string SimEvent::describe() const {
-  static const char* kinds[] = {"pointer down", "pointer move", "pointer up", "click", "key", "axis", "call"};
+  static const char* kinds[] = {"pointer down", "pointer move", "pointer up", "click",    "key",
+                                "axis",         "call",         "touch down", "touch move", "touch up"};
   std::string out = kinds[static_cast<int>(kind)];
+  if (kind >= Kind::TouchDown) out += " finger " + std::to_string(finger);
   if (!object.empty()) out += " " + object;
   if (!component.empty()) out += " " + component;
   if (!name.empty()) out += " " + name;

@@ -12,7 +12,7 @@ namespace tp::app {
 
 /// One timed input of a sim script.
 struct SimEvent {
-  enum class Kind { PointerDown, PointerMove, PointerUp, Click, Key, Axis, Call };
+  enum class Kind { PointerDown, PointerMove, PointerUp, Click, Key, Axis, Call, TouchDown, TouchMove, TouchUp };
   Kind kind;
   std::optional<double> at;         // seconds of sim time
   std::optional<long long> frame;   // or a frame number
@@ -22,6 +22,7 @@ struct SimEvent {
   std::string component;            // for calls
   bool down = true;                 // keys
   float value = 0;                  // axes
+  long long finger = 0;             // touches: the finger's id
   nlohmann::json arg;               // call argument
   std::string describe() const;
 };

@@ -31,11 +31,16 @@ float Input::getAxisRaw(std::string_view name) {
 
 int Input::touchCount() {
   const InputState& s = state();
+  if (!s.touches().empty()) return static_cast<int>(s.touches().size());
   return s.button(0) || s.buttonUp(0) ? 1 : 0;
 }
 
 Touch Input::getTouch(int index) {
   const InputState& s = state();
+  if (!s.touches().empty()) {
+    if (index < 0 || index >= static_cast<int>(s.touches().size())) return {};
+    return s.touches()[static_cast<size_t>(index)];
+  }
   Touch t;
   if (index != 0) return t;
   t.position = s.pointerPosition();
@@ -52,5 +57,9 @@ void Input::releasePointer(int button) { state().releasePointer(button); }
 void Input::setKey(std::string_view key, bool down) { state().setKey(key, down); }
 void Input::setAxis(std::string_view name, float value) { state().setAxis(name, value); }
 void Input::clearAxis(std::string_view name) { state().clearAxis(name); }
+void Input::touchDown(std::int64_t finger, glm::vec2 position) { state().touchDown(finger, position); }
+void Input::touchMove(std::int64_t finger, glm::vec2 position) { state().touchMove(finger, position); }
+void Input::touchUp(std::int64_t finger, glm::vec2 position) { state().touchUp(finger, position); }
+void Input::addLookMotion(glm::vec2 pixels) { state().addLookMotion(pixels); }
 
 }  // namespace tp

@@ -9,14 +9,6 @@
 
 namespace tp {
 
-/// One touch (the primary pointer stands in for the first finger).
-struct Touch {
-  int fingerId = 0;
-  glm::vec2 position{0.0f};
-  glm::vec2 deltaPosition{0.0f};
-  enum class Phase { Began, Moved, Stationary, Ended } phase = Phase::Began;
-};
-
 /// The running engine's input, as game code reads it (latched once per frame
 /// in the input step), and the calls that feed it (the window layer, the sim
 /// script and tests; fed values show from the next input step on).
@@ -37,6 +29,8 @@ class Input {
   /// logged once.
   static float getAxis(std::string_view name);
   static float getAxisRaw(std::string_view name);
+  /// The fingers on the screen; without any, a held (or just released)
+  /// mouse button 0 stands in for one finger.
   static int touchCount();
   static Touch getTouch(int index);
 
@@ -50,6 +44,12 @@ class Input {
   /// Holds the axis at `value` until clearAxis (a stick, a gamepad, a script).
   static void setAxis(std::string_view name, float value);
   static void clearAxis(std::string_view name);
+  /// Fingers by the ids the window layer gives them (see InputState).
+  static void touchDown(std::int64_t finger, glm::vec2 position);
+  static void touchMove(std::int64_t finger, glm::vec2 position);
+  static void touchUp(std::int64_t finger, glm::vec2 position);
+  /// Look motion in pixels that no pointer carries (a right-button drag).
+  static void addLookMotion(glm::vec2 pixels);
 
   static InputState& state();
 };

@@ -3,8 +3,6 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
-#include "platform/physics/physics_world.h"
-#include "platform/physics/shape_colliders.h"
 #include "platform/reflect/registry.h"
 
 namespace tp {
@@ -23,32 +21,9 @@ int lookUpNode(const ModelAsset& model, const std::string& name, const Component
   return n;
 }
 
-// A MeshCollider without triangles of its own takes its object's model.
-const bool registered = [] {
-  MeshCollider::setMeshSource([](const GameObject& o) -> std::shared_ptr<const ColliderMesh> {
-    const auto* r = o.getComponent<MeshRenderer>();
-    return r ? r->colliderMesh() : nullptr;
-  });
-  return true;
-}();
-
 }  // namespace
 
 int MeshRenderer::modelNode() const { return lookUpNode(model, nodeName, *this, warned_); }
-
-std::shared_ptr<const ColliderMesh> MeshRenderer::colliderMesh() const {
-  if (!model) return nullptr;
-  if (colliderFor_ == model.get() && collider_) return collider_;
-  auto mesh = std::make_shared<ColliderMesh>();
-  model->visitMeshes(modelNode(), subtree, [&](const ModelMesh& m, const glm::mat4& relative) {
-    auto base = static_cast<std::uint32_t>(mesh->vertices.size());
-    for (const MeshVertex& v : m.data.vertices) mesh->vertices.push_back(glm::vec3(relative * glm::vec4(v.position, 1)));
-    for (std::uint32_t i : m.data.indices) mesh->indices.push_back(base + i);
-  });
-  collider_ = std::move(mesh);
-  colliderFor_ = model.get();
-  return collider_;
-}
 
 void MeshRenderer::bind(Binder<MeshRenderer>& b) {
   bindPrimitiveTypeNames(b);

@@ -10,8 +10,6 @@
 
 namespace tp {
 
-struct ColliderMesh;
-
 /// Draws, with the node's transform, either a model (its node `node` and,
 /// with `subtree`, the nodes under it; the whole model when `node` is empty)
 /// or else one of the built-in meshes. A model's meshes keep their own
@@ -26,14 +24,10 @@ class MeshRenderer : public Renderer {
 
   /// The model node this renderer stands for (-1: the model's origin).
   int modelNode() const;
-  /// The drawn triangles in the object's local space; null without a model.
-  std::shared_ptr<const ColliderMesh> colliderMesh() const;
 
   static void bind(Binder<MeshRenderer>& b);
 
  private:
-  mutable std::shared_ptr<const ColliderMesh> collider_;
-  mutable const Model* colliderFor_ = nullptr;
   mutable std::string warned_;
 };
 

@@ -7,8 +7,6 @@
 
 #include "model_fixture.h"
 #include "platform/core/log.h"
-#include "platform/physics/physics_world.h"
-#include "platform/physics/shape_colliders.h"
 #include "platform/reflect/assets.h"
 #include "platform/reflect/field_codec.h"
 #include "platform/reflect/scene_loader.h"
@@ -180,18 +178,6 @@ TEST_F(Models, SkinnedMeshesDeepInTheTreeFollowTheirBones) {
   const int joint = static_cast<int>(std::find(kid->skins[0].joints.begin(), kid->skins[0].joints.end(),
                                                kid->findNode("Head")) - kid->skins[0].joints.begin());
   EXPECT_NEAR(after.joints[joint][3].y - before.joints[joint][3].y, 1.0f, 1e-4) << "the head's joint follows its bone";
-}
-
-TEST_F(Models, AMeshColliderTakesTheTrianglesItsRendererDraws) {
-  loadScene(R"({"objects": [{"name": "Crate", "components": [
-    {"type": "MeshRenderer", "model": "Tiny", "node": "Crate"}, {"type": "MeshCollider"}]}]})");
-  GameObject* crate = GameObject::find("Crate");
-  auto mesh = crate->getComponent<MeshCollider>()->mesh();
-  ASSERT_NE(mesh, nullptr);
-  ASSERT_EQ(mesh->vertices.size(), 8u) << "the crate and its lid";
-  EXPECT_EQ(mesh->indices.size(), 12u);
-  EXPECT_EQ(mesh->vertices[4], glm::vec3(-0.5f, 0.5f, -0.5f)) << "the lid sits on its node";
-  EXPECT_EQ(crate->getComponent<MeshCollider>()->mesh(), mesh) << "the same mesh while the model is the same";
 }
 
 TEST_F(Models, ANodeTheModelLacksIsReportedOnceAndTheWholeModelDrawn) {
