@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -226,17 +227,24 @@ void BM_GameplaySceneWithModels(benchmark::State& state) {
   tp::Camera::setScreenSize(glm::vec2(size));
   engine.replaceActiveScene(tp::SceneLoader::load("GamePlayScene"));
   engine.step(1.0 / 60);
+  std::vector<tp::GameObject*> characters;
   for (const char* name : {"Player", "Drevvy"})
-    if (tp::GameObject* o = engine.activeScene().findByPath(name)) {
-      o->setActive(true);
-      if (auto* a = o->getComponent<tp::Animator>()) a->play("Run");
-    }
+    if (tp::GameObject* o = engine.activeScene().findByPath(name)) characters.push_back(o);
+  // The level's flow hides the characters during its cutscenes; here they stay in view.
+  auto show = [&] {
+    for (tp::GameObject* o : characters)
+      if (!o->activeSelf()) {
+        o->setActive(true);
+        if (auto* a = o->getComponent<tp::Animator>()) a->setBool(o->name() == "Player" ? "RUN" : "Run", true);
+      }
+  };
   tp::ViewParams view;
   view.position = {0, 16, -30};
   view.view = glm::lookAtLH(view.position, glm::vec3(0, 0, -2), glm::vec3(0, 1, 0));
   view.projection = glm::perspectiveLH_NO(glm::radians(60.0f), float(size.x) / float(size.y), 0.3f, 200.0f);
   tp::FrameScene frame;
   for (auto _ : state) {
+    show();
     engine.step(1.0 / 60);
     engine.system<tp::RenderWorld>().collect(view, frame);
     f.renderer.render(frame, size.x, size.y);

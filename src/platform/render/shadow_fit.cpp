@@ -35,14 +35,14 @@ glm::mat4 sunShadowMatrix(const glm::mat4& view, const glm::mat4& projection, gl
     lo = glm::min(lo, p);
     hi = glm::max(hi, p);
   }
-  // A square window of a fixed size keeps the texel size steady while turning.
-  float size = 0;
-  for (const glm::vec3& a : corners)
-    for (const glm::vec3& b : corners) size = std::max(size, glm::length(a - b));
-  float texel = size / static_cast<float>(std::max(mapSize, 1));
-  glm::vec2 mid = (glm::vec2(lo) + glm::vec2(hi)) * 0.5f;
-  mid = glm::floor(mid / texel) * texel;
-  glm::mat4 ortho = glm::ortho(mid.x - size / 2, mid.x + size / 2, mid.y - size / 2, mid.y + size / 2, -hi.z - reach, -lo.z);
+  // The window's sides grow in 4 m steps and its centre moves in whole
+  // texels, so texels keep their size and place while the camera moves.
+  constexpr float step = 4;
+  glm::vec2 extent = glm::ceil((glm::vec2(hi) - glm::vec2(lo)) / step) * step;
+  glm::vec2 texel = extent / static_cast<float>(std::max(mapSize, 1));
+  glm::vec2 mid = glm::floor((glm::vec2(lo) + glm::vec2(hi)) * 0.5f / texel) * texel;
+  glm::mat4 ortho = glm::ortho(mid.x - extent.x / 2, mid.x + extent.x / 2, mid.y - extent.y / 2, mid.y + extent.y / 2,
+                               -hi.z - reach, -lo.z);
   return ortho * lightView;
 }
 

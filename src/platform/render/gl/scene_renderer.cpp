@@ -23,8 +23,8 @@ namespace {
 
 // Skinned meshes take at most this many joints (uniform space on GLES 3.0).
 constexpr int maxJoints = 48;
-constexpr int shadowMapSize = 2048;
-constexpr float shadowDistance = 40;  // metres ahead of the camera that receive shadows
+constexpr int shadowMapSize = 1024;
+constexpr float shadowDistance = 32;  // metres ahead of the camera that receive shadows
 constexpr float shadowReach = 30;     // casters this far towards the sun still cast
 
 const char* meshVertex = R"(
