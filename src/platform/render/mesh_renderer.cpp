@@ -10,20 +10,21 @@ namespace tp {
 namespace {
 
 /// The named node of `model`, or -1 (one warning for a name the model lacks).
-int lookUpNode(const ModelAsset& model, const std::string& name, const Component& owner, std::string& warned) {
+/// `memo` keeps the answer while the model and the name stay the same.
+int lookUpNode(const ModelAsset& model, const std::string& name, const Component& owner, NodeMemo& memo) {
   if (!model || name.empty()) return -1;
-  int n = model->findNode(name);
-  std::string key = model->name + "/" + name;
-  if (n < 0 && !model->placeholder && warned != key) {
-    warned = key;
+  if (memo.model == model.get() && memo.name == name) return memo.index;
+  memo.model = model.get();
+  memo.name = name;
+  memo.index = model->findNode(name);
+  if (memo.index < 0 && !model->placeholder)
     warning(owner.gameObject().name() + ": model '" + model->name + "' has no node '" + name + "'; drawing all of it");
-  }
-  return n;
+  return memo.index;
 }
 
 }  // namespace
 
-int MeshRenderer::modelNode() const { return lookUpNode(model, nodeName, *this, warned_); }
+int MeshRenderer::modelNode() const { return lookUpNode(model, nodeName, *this, node_); }
 
 void MeshRenderer::bind(Binder<MeshRenderer>& b) {
   bindPrimitiveTypeNames(b);
@@ -37,7 +38,7 @@ void MeshRenderer::bind(Binder<MeshRenderer>& b) {
 int SkinnedMeshRenderer::modelNode() const {
   if (!model) return -1;
   if (!nodeName.empty()) {
-    int n = lookUpNode(model, nodeName, *this, warned_);
+    int n = lookUpNode(model, nodeName, *this, node_);
     if (n >= 0) return n;
   }
   for (std::size_t i = 0; i < model->nodes.size(); ++i)

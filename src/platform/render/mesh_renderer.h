@@ -10,6 +10,13 @@
 
 namespace tp {
 
+/// A renderer's model node looked up by name, kept until model or name change.
+struct NodeMemo {
+  const Model* model = nullptr;
+  std::string name;
+  int index = -1;
+};
+
 /// Draws, with the node's transform, either a model (its node `node` and,
 /// with `subtree`, the nodes under it; the whole model when `node` is empty)
 /// or else one of the built-in meshes. A model's meshes keep their own
@@ -28,7 +35,7 @@ class MeshRenderer : public Renderer {
   static void bind(Binder<MeshRenderer>& b);
 
  private:
-  mutable std::string warned_;
+  mutable NodeMemo node_;
 };
 
 /// A character's renderer with a list of material slots (outfits swap one of
@@ -56,7 +63,7 @@ class SkinnedMeshRenderer : public Renderer {
   mutable std::vector<Ref<Node>> bones_;
   mutable std::vector<char> found_;  // the bone was found once (so a loss is noticed)
   mutable const Model* bonesFor_ = nullptr;
-  mutable std::string warned_;
+  mutable NodeMemo node_;
 };
 
 /// Registers the mesh kind names ("Box", "Sphere", ...) for fields and operations.
