@@ -8,11 +8,13 @@
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 
+#include "app/sim_facts.h"
+
 namespace tp::app {
 
 /// One timed input of a sim script.
 struct SimEvent {
-  enum class Kind { PointerDown, PointerMove, PointerUp, Click, Key, Axis, Call };
+  enum class Kind { PointerDown, PointerMove, PointerUp, Click, Key, Axis, Call, Expect, Print };
   Kind kind;
   std::optional<double> at;         // seconds of sim time
   std::optional<long long> frame;   // or a frame number
@@ -21,8 +23,10 @@ struct SimEvent {
   std::string name;                 // key or axis name, or the operation
   std::string component;            // for calls
   bool down = true;                 // keys
-  float value = 0;                  // axes
+  std::optional<float> value;       // axes; none releases the axis
   nlohmann::json arg;               // call argument
+  SimFact fact;                     // expect, print
+  nlohmann::json expected;          // expect
   std::string describe() const;
 };
 
@@ -37,14 +41,26 @@ class SimScript {
   /// The events due at `frame` / `time` that have not run yet.
   std::vector<const SimEvent*> due(long long frame, double time);
   const std::vector<SimEvent>& events() const { return events_; }
+  /// Each frame's time step, when the script gives them (a recorded game): the run is then
+  /// exactly these frames.
+  const std::vector<double>& steps() const { return steps_; }
+  /// The texts of the script's "logged" facts, to watch the log for.
+  std::vector<std::string> watchedTexts() const;
 
  private:
   std::vector<SimEvent> events_;
+  std::vector<double> steps_;
   std::vector<bool> done_;
 };
 
+/// What the run's expectations have found so far.
+struct SimChecks {
+  const LogWatch& watch;
+  int failed = 0;
+};
+
 /// Applies one event to the running game; returns false (after one log line)
-/// when the event names something that is not there.
-bool applySimEvent(const SimEvent& event);
+/// when the event names something that is not there or an expectation fails.
+bool applySimEvent(const SimEvent& event, SimChecks& checks);
 
 }  // namespace tp::app
