@@ -14,6 +14,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/reflect/scene_manager.h"
+#include "platform/render/camera.h"
 #include "platform/store/player_prefs.h"
 
 namespace tp::app {
@@ -121,6 +122,7 @@ int runSim(const SimOptions& o) {
 
   startServices({o.dataDir, o.offline, false});
   if (o.level) PlayerPrefs::SetInt("Activity", *o.level);
+  if (events.screen()) Camera::setScreenSize(*events.screen());
   int status = kSimCompleted;
   {
     Engine engine({o.seed});

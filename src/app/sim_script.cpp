@@ -20,6 +20,7 @@ SimEvent parseEvent(const Json& j, size_t index) {
   };
   if (!j.is_object()) throw fail("an event is a JSON object");
   SimEvent e{};
+  e.source = j;
   if (j.contains("at")) {
     if (!j["at"].is_number() || !(j["at"].get<double>() >= 0 && j["at"].get<double>() <= kMaxSimSeconds))
       throw fail("\"at\" is a time in seconds, at most a day");
@@ -99,6 +100,17 @@ std::string SimEvent::describe() const {
   return out;
 }
 
+bool SimEvent::isInput() const {
+  switch (kind) {
+    case Kind::PointerDown:
+    case Kind::PointerMove:
+    case Kind::PointerUp:
+    case Kind::Key:
+    case Kind::Axis: return true;
+    default: return false;
+  }
+}
+
 SimScript SimScript::parse(const Json& script) {
   if (!script.is_object() || !script.contains("events") || !script["events"].is_array())
     throw std::runtime_error("a script is {\"events\": [...]}");
@@ -118,6 +130,14 @@ SimScript SimScript::parse(const Json& script) {
       s.steps_.push_back(steps[i].get<double>());
     }
     if (total > kMaxSimSeconds) throw std::runtime_error("the steps add up to more than a day");
+  }
+  if (script.contains("screen")) {
+    const Json& size = script["screen"];
+    if (!size.is_array() || size.size() != 2 || !size[0].is_number() || !size[1].is_number() ||
+        !(size[0].get<double>() >= 1 && size[0].get<double>() <= 16384) ||
+        !(size[1].get<double>() >= 1 && size[1].get<double>() <= 16384))
+      throw std::runtime_error("\"screen\" is [width, height] in pixels, 1 to 16384 each");
+    s.screen_ = glm::vec2(size[0].get<float>(), size[1].get<float>());
   }
   return s;
 }

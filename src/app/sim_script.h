@@ -27,7 +27,10 @@ struct SimEvent {
   nlohmann::json arg;               // call argument
   SimFact fact;                     // expect, print
   nlohmann::json expected;          // expect
+  nlohmann::json source;            // the event as the script wrote it
   std::string describe() const;
+  /// Whether the event reaches the game through its input (pointer, keys, axes).
+  bool isInput() const;
 };
 
 /// A script of timed inputs; see `trespass sim --help`. Events due in the
@@ -44,12 +47,15 @@ class SimScript {
   /// Each frame's time step, when the script gives them (a recorded game): the run is then
   /// exactly these frames.
   const std::vector<double>& steps() const { return steps_; }
+  /// The screen size the script was made for (a recorded game), if it says.
+  const std::optional<glm::vec2>& screen() const { return screen_; }
   /// The texts of the script's "logged" facts, to watch the log for.
   std::vector<std::string> watchedTexts() const;
 
  private:
   std::vector<SimEvent> events_;
   std::vector<double> steps_;
+  std::optional<glm::vec2> screen_;
   std::vector<bool> done_;
 };
 

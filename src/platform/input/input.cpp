@@ -46,11 +46,53 @@ Touch Input::getTouch(int index) {
   return t;
 }
 
-void Input::setPointer(glm::vec2 position) { state().setPointer(position); }
-void Input::pressPointer(int button) { state().pressPointer(button); }
-void Input::releasePointer(int button) { state().releasePointer(button); }
-void Input::setKey(std::string_view key, bool down) { state().setKey(key, down); }
-void Input::setAxis(std::string_view name, float value) { state().setAxis(name, value); }
-void Input::clearAxis(std::string_view name) { state().clearAxis(name); }
+namespace {
+
+std::function<void(const InputFeed&)>& feedObserver() {
+  static std::function<void(const InputFeed&)> observer;
+  return observer;
+}
+
+void observe(InputFeed::Kind kind, glm::vec2 position = {}, int button = 0, std::string_view name = {},
+             bool down = false, float value = 0) {
+  if (!feedObserver()) return;
+  InputFeed feed;
+  feed.kind = kind;
+  feed.position = position;
+  feed.button = button;
+  feed.name = name;
+  feed.down = down;
+  feed.value = value;
+  feedObserver()(feed);
+}
+
+}  // namespace
+
+void Input::setFeedObserver(std::function<void(const InputFeed&)> observer) { feedObserver() = std::move(observer); }
+
+void Input::setPointer(glm::vec2 position) {
+  observe(InputFeed::Kind::Pointer, position);
+  state().setPointer(position);
+}
+void Input::pressPointer(int button) {
+  observe(InputFeed::Kind::Press, {}, button);
+  state().pressPointer(button);
+}
+void Input::releasePointer(int button) {
+  observe(InputFeed::Kind::Release, {}, button);
+  state().releasePointer(button);
+}
+void Input::setKey(std::string_view key, bool down) {
+  observe(InputFeed::Kind::Key, {}, 0, key, down);
+  state().setKey(key, down);
+}
+void Input::setAxis(std::string_view name, float value) {
+  observe(InputFeed::Kind::Axis, {}, 0, name, false, value);
+  state().setAxis(name, value);
+}
+void Input::clearAxis(std::string_view name) {
+  observe(InputFeed::Kind::ClearAxis, {}, 0, name);
+  state().clearAxis(name);
+}
 
 }  // namespace tp

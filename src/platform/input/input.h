@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
+#include <functional>
+#include <string>
 #include <string_view>
 
 #include <glm/vec2.hpp>
@@ -15,6 +17,16 @@ struct Touch {
   glm::vec2 position{0.0f};
   glm::vec2 deltaPosition{0.0f};
   enum class Phase { Began, Moved, Stationary, Ended } phase = Phase::Began;
+};
+
+/// One call that fed the input, as a recording of a played game keeps it.
+struct InputFeed {
+  enum class Kind { Pointer, Press, Release, Key, Axis, ClearAxis } kind = Kind::Pointer;
+  glm::vec2 position{0.0f};  // pointer
+  int button = 0;            // press, release
+  std::string name;          // key, axis
+  bool down = false;         // key
+  float value = 0;           // axis
 };
 
 /// The running engine's input, as game code reads it (latched once per frame
@@ -50,6 +62,8 @@ class Input {
   /// Holds the axis at `value` until clearAxis (a stick, a gamepad, a script).
   static void setAxis(std::string_view name, float value);
   static void clearAxis(std::string_view name);
+  /// Sees every feeding call above as it is made (recording a game); empty to stop.
+  static void setFeedObserver(std::function<void(const InputFeed&)> observer);
 
   static InputState& state();
 };
