@@ -11,6 +11,7 @@
 #include "app/trace_hash.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/reflect/scene_loader.h"
 #include "platform/render/gl/play.h"
 
 namespace tp::app {
@@ -18,6 +19,8 @@ namespace {
 
 const char* kAppOptions = R"(  --data-dir DIR     folder of the settings store (default: the XDG data folder)
   --offline          report no internet connection
+  --strict           refuse a scene or prefab with any content error instead
+                     of skipping that part with an error line
   --script FILE      feed the game a sim script's events as it runs (see trespass sim --help)
   --record FILE      write the inputs of the game played and each frame's time step as a
                      sim script; trespass sim --script FILE replays it to the same outcome
@@ -59,6 +62,8 @@ int playMain(const std::vector<std::string>& args) {
     const bool hasValue = i + 1 < options.unparsed.size();
     if (a == "--offline") {
       startup.offline = true;
+    } else if (a == "--strict") {
+      SceneLoader::setStrict(true);
     } else if (a == "--data-dir" && hasValue) {
       startup.dataDir = options.unparsed[++i];
     } else if (a == "--script" && hasValue) {

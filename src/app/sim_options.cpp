@@ -32,6 +32,9 @@ options:
   --seed N           random seed (default 1)
   --script FILE      JSON script of timed inputs (below)
   --offline          report no internet connection
+  --strict           refuse a scene or prefab with any content error (an
+                     unknown type or field, a wrong value, a dangling
+                     reference) instead of skipping that part with an error line
   --log WHERE        stdout (default), quiet, or a file path
   --help             this text
 
@@ -88,6 +91,8 @@ std::optional<SimOptions> parseSimOptions(const std::vector<std::string>& args, 
       o.help = true;
     } else if (a == "--offline") {
       o.offline = true;
+    } else if (a == "--strict") {
+      o.strict = true;
     } else if (a == "--scene") {
       if (!(v = value())) return std::nullopt;
       o.scene = *v;

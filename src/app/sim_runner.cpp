@@ -13,6 +13,7 @@
 #include "app/trace_hash.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/reflect/scene_loader.h"
 #include "platform/reflect/scene_manager.h"
 #include "platform/render/camera.h"
 #include "platform/store/player_prefs.h"
@@ -124,10 +125,12 @@ int runSim(const SimOptions& o) {
   if (o.level) PlayerPrefs::SetInt("Activity", *o.level);
   if (events.screen()) Camera::setScreenSize(*events.screen());
   int status = kSimCompleted;
+  SceneLoader::setStrict(o.strict);
   {
     Engine engine({o.seed});
     if (!SceneManager::loadSceneNow(o.scene)) {
-      std::fprintf(stderr, "trespass sim: scene '%s' cannot be loaded (see the log)\n", o.scene.c_str());
+      std::fprintf(stderr, "trespass sim: scene '%s' cannot be loaded%s (see the log)\n", o.scene.c_str(),
+                   o.strict ? " (--strict refuses any content error)" : "");
       status = kSimBadScene;
     } else {
       // A recorded game gives each frame's step; otherwise every frame is 1/fps.

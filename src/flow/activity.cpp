@@ -3,6 +3,7 @@
 
 #include "flow/player_prefs_manager.h"
 #include "platform/core/game_object.h"
+#include "platform/reflect/registry.h"
 
 void Activity::awake() { gameObject().setActive(false); }
 

@@ -2,7 +2,8 @@
 #pragma once
 #include "platform/core/component.h"
 #include "platform/reflect/event_list.h"
-#include "platform/reflect/registry.h"
+#include "platform/core/sequence.h"
+#include "platform/reflect/binder_fwd.h"
 
 /// One level of the gameplay scene: an object under the activities container
 /// whose event lists hold the level's own wiring.

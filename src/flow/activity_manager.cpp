@@ -5,6 +5,7 @@
 #include "flow/level_table.h"
 #include "platform/core/singleton.h"
 #include "platform/core/time.h"
+#include "platform/reflect/registry.h"
 
 tp::Ref<ActivityManager> ActivityManager::instance_;
 

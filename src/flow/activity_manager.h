@@ -4,7 +4,7 @@
 
 #include "flow/save_manager.h"
 #include "platform/core/component.h"
-#include "platform/reflect/registry.h"
+#include "platform/reflect/binder_fwd.h"
 
 /// Picks the level's activity by the stored level number and makes it the
 /// only active one.

@@ -17,6 +17,7 @@
 #include "platform/core/singleton.h"
 #include "platform/core/time.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/reflect/registry.h"
 #include "platform/reflect/scene_manager.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"

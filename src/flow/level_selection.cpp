@@ -12,6 +12,7 @@
 #include "monetisation/swallow_failure.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/reflect/registry.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "presentation/sound_handler.h"

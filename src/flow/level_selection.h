@@ -4,7 +4,8 @@
 
 #include "platform/core/component.h"
 #include "platform/core/node.h"
-#include "platform/reflect/registry.h"
+#include "platform/core/sequence.h"
+#include "platform/reflect/binder_fwd.h"
 
 namespace tp {
 class Slider;

@@ -9,6 +9,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
 #include "platform/os/launcher.h"
+#include "platform/reflect/registry.h"
 #include "platform/reflect/scene_manager.h"
 #include "presentation/sound_handler.h"
 

@@ -3,7 +3,8 @@
 #include <string>
 
 #include "platform/core/component.h"
-#include "platform/reflect/registry.h"
+#include "platform/core/sequence.h"
+#include "platform/reflect/binder_fwd.h"
 
 /// The main menu's controller.
 ///

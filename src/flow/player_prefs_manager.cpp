@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "flow/player_prefs_manager.h"
 
+#include "platform/reflect/registry.h"
 #include "platform/store/player_prefs.h"
 
 using tp::PlayerPrefs;

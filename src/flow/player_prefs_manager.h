@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/core/component.h"
-#include "platform/reflect/registry.h"
+#include "platform/reflect/binder_fwd.h"
 
 /// The progress keys of the stored settings, one static accessor pair per key:
 /// `X()` reads the stored value (the default when the key is absent) and

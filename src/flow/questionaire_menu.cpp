@@ -5,6 +5,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
+#include "platform/reflect/registry.h"
 #include "platform/reflect/scene_manager.h"
 
 void QuestionaireMenu::Answer(int choice) {

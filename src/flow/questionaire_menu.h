@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 #include "platform/core/component.h"
-#include "platform/reflect/registry.h"
+#include "platform/core/sequence.h"
+#include "platform/reflect/binder_fwd.h"
 
 /// The "Questionaire" scene's controller: a short question for the player
 /// and the way back to the main menu. Answers are not kept anywhere; they

@@ -2,6 +2,7 @@
 #include "flow/save_manager.h"
 
 #include "platform/core/singleton.h"
+#include "platform/reflect/registry.h"
 #include "platform/store/player_prefs.h"
 
 tp::Ref<SaveManager> SaveManager::instance_;

@@ -3,6 +3,7 @@
 
 #include "interaction/letter_typing.h"
 #include "platform/core/game_object.h"
+#include "platform/reflect/registry.h"
 #include "platform/ui/text.h"
 
 void showLoadtext::onEnable() { startSequence("Showtext", Showtext(Sentence)); }

@@ -5,6 +5,7 @@
 #include "flow/level_facts.h"
 #include "platform/core/game_object.h"
 #include "platform/os/screen.h"
+#include "platform/reflect/registry.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "flow/timeline_manager.h"
 #include "platform/core/log.h"
 #include "platform/cutscene/cutscene_director.h"
+#include "platform/reflect/registry.h"
 #include "platform/ui/button.h"
 
 void TimelineController::Play() { TimelineManager::Instance()->PlayFromTimelines(Cutscene); }

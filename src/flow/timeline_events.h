@@ -2,7 +2,7 @@
 #pragma once
 #include "platform/core/component.h"
 #include "platform/reflect/event_list.h"
-#include "platform/reflect/registry.h"
+#include "platform/reflect/binder_fwd.h"
 
 /// Turns the activation and deactivation of its object into two event lists:
 /// OnTimelineStart fires on every activation, OnTimelineEnd on every

@@ -6,6 +6,7 @@
 #include "platform/core/log.h"
 #include "platform/core/singleton.h"
 #include "platform/cutscene/cutscene_director.h"
+#include "platform/reflect/registry.h"
 #include "platform/render/camera.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas_group.h"

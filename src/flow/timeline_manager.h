@@ -5,7 +5,7 @@
 #include "flow/cutscene.h"
 #include "platform/core/component.h"
 #include "platform/cutscene/timeline.h"
-#include "platform/reflect/registry.h"
+#include "platform/reflect/binder_fwd.h"
 
 namespace tp {
 class Button;

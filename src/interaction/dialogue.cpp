@@ -3,6 +3,7 @@
 
 #include "interaction/dialogue_manager.h"
 #include "interaction/speech.h"
+#include "platform/reflect/registry.h"
 
 void Dialogue::onEnable() {
   DialogueManager::instance->ShowInfoPanel(true);

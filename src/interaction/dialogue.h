@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/core/component.h"
-#include "platform/reflect/registry.h"
+#include "platform/reflect/binder_fwd.h"
 
 /// Shows and speaks one fixed line while its object is active: activation
 /// opens the dialogue panel, types the line into it and speaks it (the

@@ -6,6 +6,7 @@
 #include "interaction/speech.h"
 #include "platform/anim/animator.h"
 #include "platform/core/singleton.h"
+#include "platform/reflect/registry.h"
 #include "platform/ui/text.h"
 
 tp::Ref<DialogueManager> DialogueManager::instance;

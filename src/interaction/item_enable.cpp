@@ -2,6 +2,7 @@
 #include "interaction/item_enable.h"
 
 #include "interaction/letter_typing.h"
+#include "platform/reflect/registry.h"
 #include "platform/ui/text.h"
 
 void ItemEnable::onEnable() { startSequence("showLetter"); }

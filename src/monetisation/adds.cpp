@@ -5,6 +5,7 @@
 #include "monetisation/swallow_failure.h"
 #include "platform/core/game_object.h"
 #include "platform/os/screen.h"
+#include "platform/reflect/registry.h"
 #include "platform/store/player_prefs.h"
 
 void Adds::awake() {

@@ -4,6 +4,7 @@
 #include "monetisation/kelvo_ads_helper.h"
 #include "monetisation/sorbel_script.h"
 #include "monetisation/swallow_failure.h"
+#include "platform/reflect/registry.h"
 
 void AddsCall::ShowKelvoAd() {
   swallowFailure("video ad", [] { KelvoAdsHelper::ShowAd("video"); });

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 #include "platform/core/component.h"
-#include "platform/reflect/registry.h"
+#include "platform/reflect/binder_fwd.h"
 
 /// Event-list entry points to the two ad networks. Each call is wrapped: a
 /// failure inside the ads is logged and goes no further.

@@ -8,6 +8,7 @@
 #include "monetisation/swallow_failure.h"
 #include "platform/core/log.h"
 #include "platform/os/launcher.h"
+#include "platform/reflect/registry.h"
 #include "platform/store/player_prefs.h"
 
 void AddsCalling::Show_Ads() {

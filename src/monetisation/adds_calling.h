@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 #include "platform/core/component.h"
-#include "platform/reflect/registry.h"
+#include "platform/reflect/binder_fwd.h"
 
 /// The one door to the ad placements. Game code calls the static operations;
 /// the network is chosen by flags in the stored settings:

@@ -4,6 +4,7 @@
 #include "monetisation/swallow_failure.h"
 #include "platform/core/log.h"
 #include "platform/core/singleton.h"
+#include "platform/reflect/registry.h"
 #include "platform/services/analytics_service.h"
 
 tp::Ref<Analytics> Analytics::instance;

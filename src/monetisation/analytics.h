@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/core/component.h"
-#include "platform/reflect/registry.h"
+#include "platform/reflect/binder_fwd.h"
 
 /// Forwards the game's flow events to the analytics service. Events carry
 /// only a name; the level number is part of it ("GamePlay3").

@@ -4,6 +4,7 @@
 #include "platform/core/game_object.h"
 #include "platform/os/quit.h"
 #include "platform/os/reachability.h"
+#include "platform/reflect/registry.h"
 
 void InternetChecker::update() {
   bool offline = tp::os::Reachability::status() == tp::os::NetworkReachability::NotReachable;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 #include "platform/core/component.h"
-#include "platform/reflect/registry.h"
+#include "platform/reflect/binder_fwd.h"
 
 /// Covers the screen while the device is offline: every frame
 /// `internetCheckerPanel` is active exactly while the platform reports the

@@ -3,6 +3,7 @@
 
 #include "monetisation/adds_calling.h"
 #include "monetisation/swallow_failure.h"
+#include "platform/reflect/registry.h"
 
 void KelvoAds::ShowKelvoAd() { swallowFailure("Show_Ads", [] { AddsCalling::Show_Ads(); }); }
 

@@ -7,6 +7,7 @@
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/os/address.h"
+#include "platform/reflect/registry.h"
 #include "platform/services/redact.h"
 #include "platform/services/video_ad_network.h"
 #include "platform/store/player_prefs.h"

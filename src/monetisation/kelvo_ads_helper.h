@@ -4,7 +4,8 @@
 #include <string>
 
 #include "platform/core/component.h"
-#include "platform/reflect/registry.h"
+#include "platform/core/sequence.h"
+#include "platform/reflect/binder_fwd.h"
 #include "platform/services/ad_outcomes.h"
 
 /// The game's side of the video-ad network: starts the network before its

@@ -3,6 +3,7 @@
 
 #include "monetisation/adds_calling.h"
 #include "monetisation/swallow_failure.h"
+#include "platform/reflect/registry.h"
 #include "platform/store/player_prefs.h"
 
 void NativeAdsController::onEnable() {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 #include "platform/core/component.h"
-#include "platform/reflect/registry.h"
+#include "platform/reflect/binder_fwd.h"
 
 /// Asks for a full-screen ad each time its object is activated, but only
 /// when ads are not suppressed ("adspur" 0) and a video ad has been shown

@@ -6,6 +6,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/singleton.h"
+#include "platform/reflect/registry.h"
 #include "platform/services/interstitial_network.h"
 #include "platform/store/player_prefs.h"
 

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "platform/core/component.h"
-#include "platform/reflect/registry.h"
+#include "platform/reflect/binder_fwd.h"
 
 namespace tp::services {
 class BannerView;

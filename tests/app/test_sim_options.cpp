@@ -10,7 +10,7 @@ namespace {
 TEST(SimOptions, ReadEveryOption) {
   std::string error;
   auto o = parseSimOptions({"--scene", "MainMenu", "--level", "3", "--data-dir", "/tmp/x", "--frames", "120", "--fps",
-                            "30", "--seed", "9", "--script", "s.json", "--log", "quiet", "--offline"},
+                            "30", "--seed", "9", "--script", "s.json", "--log", "quiet", "--offline", "--strict"},
                            error);
   ASSERT_TRUE(o) << error;
   EXPECT_EQ(o->scene, "MainMenu");
@@ -22,6 +22,7 @@ TEST(SimOptions, ReadEveryOption) {
   EXPECT_EQ(o->script->string(), "s.json");
   EXPECT_EQ(o->log, "quiet");
   EXPECT_TRUE(o->offline);
+  EXPECT_TRUE(o->strict);
 }
 
 struct BadArgs {

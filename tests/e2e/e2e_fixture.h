@@ -20,6 +20,7 @@
 #include "platform/services/interstitial_network.h"
 #include "platform/services/video_ad_network.h"
 #include "platform/ui/ui_events.h"
+#include "support/strict_loads.h"
 
 namespace e2e {
 
@@ -27,29 +28,18 @@ constexpr double kFrame = 1.0 / 60;
 
 /// The shipped assets, a fresh data folder and the services the sim starts
 /// (settings store, analytics stream, local ad networks, null audio and
-/// recorded speech), with the internet reachable.
+/// recorded speech), with the internet reachable. Loads are strict: shipped
+/// scenes have no content errors.
 class ShippedGame : public ::testing::Test {
  protected:
-  ShippedGame() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tp-e2e-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
-    dataDir = pattern;
-    tp::services::resetAdOutcomes();
-    tp::services::InterstitialAdNetwork::shutdown();
-    tp::services::VideoAdNetwork::shutdown();
-    SorbelScript::interstitial.reset();
-    SorbelScript::bannerView.reset();
-    tp::app::startServices({dataDir, false, false});
-    tp::os::Reachability::setOverride(tp::os::NetworkReachability::ViaWifi);
-    engine = std::make_unique<tp::Engine>();
-  }
-  ~ShippedGame() override {
-    engine.reset();
-    tp::app::stopServices();
-    tp::services::InterstitialAdNetwork::shutdown();
-    tp::services::VideoAdNetwork::shutdown();
-    tp::os::Reachability::clearOverride();
-    std::filesystem::remove_all(dataDir);
+  ShippedGame() { begin(1); }
+  ~ShippedGame() override { end(); }
+
+  /// Ends this run and starts another from nothing: a fresh data folder and
+  /// services, and an engine with `seed`.
+  void restart(std::uint32_t seed) {
+    end();
+    begin(seed);
   }
 
   void frame() { engine->step(kFrame); }
@@ -91,9 +81,33 @@ class ShippedGame : public ::testing::Test {
     return out;
   }
 
+  tp::test::StrictLoads strict;
   std::filesystem::path dataDir;
   tp::ScopedLogCapture log;
   std::unique_ptr<tp::Engine> engine;
+
+ private:
+  void begin(std::uint32_t seed) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tp-e2e-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) std::abort();
+    dataDir = pattern;
+    tp::services::resetAdOutcomes();
+    tp::services::InterstitialAdNetwork::shutdown();
+    tp::services::VideoAdNetwork::shutdown();
+    SorbelScript::interstitial.reset();
+    SorbelScript::bannerView.reset();
+    tp::app::startServices({dataDir, false, false});
+    tp::os::Reachability::setOverride(tp::os::NetworkReachability::ViaWifi);
+    engine = std::make_unique<tp::Engine>(tp::EngineOptions{seed});
+  }
+  void end() {
+    engine.reset();
+    tp::app::stopServices();
+    tp::services::InterstitialAdNetwork::shutdown();
+    tp::services::VideoAdNetwork::shutdown();
+    tp::os::Reachability::clearOverride();
+    std::filesystem::remove_all(dataDir);
+  }
 };
 
 }  // namespace e2e

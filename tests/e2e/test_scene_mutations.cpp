@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The shipped scenes with damaged data, and with stored levels outside the
-// level table. A damaged scene is either refused at load (one error line
-// naming the file, nothing of it left, the running scene goes on) or it loads
-// and plays its first seconds with its buttons pressed and the level
+// level table. A damaged scene loads without its damaged parts (an error line
+// each) and plays its first seconds with its buttons pressed and the level
 // controller's operations called, without a crash, a sanitizer report or a
-// hang. Error lines are allowed: they are how bad data shows.
+// hang; or, when the file itself is unusable, it is refused at load (one
+// error line naming the file, nothing of it left, the running scene goes on).
+// A strict load refuses every copy whose forgiving load skipped a part.
 #include <gmock/gmock.h>
 
 #include <chrono>
@@ -22,6 +23,7 @@
 #include "platform/core/guard.h"
 #include "platform/reflect/assets.h"
 #include "platform/reflect/registry.h"
+#include "platform/reflect/scene_loader.h"
 #include "platform/store/player_prefs.h"
 #include "platform/ui/button.h"
 
@@ -323,25 +325,40 @@ class DamagedData : public ShippedGame, public ::testing::WithParamInterface<con
   HangWatch watch_;
 };
 
-TEST_P(DamagedData, EveryDamagedCopyOfTheSceneIsRefusedCleanlyOrPlaysWithoutACrash) {
+TEST_P(DamagedData, EveryDamagedCopyPlaysWithoutItsDamagedPartsOrIsRefusedCleanlyAndStrictRefusesAnySkippedPart) {
   const std::string name = GetParam();
   const Json shipped = shippedScene(name);
   std::mt19937 rng(seedOf(name));
   const std::vector<Mutation> mutations = mutationsOf(shipped, kMutationsPerScene, rng);
   ASSERT_EQ(mutations.size(), static_cast<size_t>(kMutationsPerScene));
+  const std::string skippedNote = "scenes/" + name + ".json: loaded without the";
   int loaded = 0;
+  int skipping = 0;
   for (size_t i = 0; i < mutations.size(); ++i) {
     const std::string what = name + " #" + std::to_string(i) + ": " + mutations[i].what;
     SCOPED_TRACE(what);
     writeScene(name, mutations[i].scene);
     const std::uint32_t seed = rng();
-    if (load(name, seed, static_cast<int>(seed % 10), static_cast<int>(seed / 10 % 10), what)) {
+    const int activity = static_cast<int>(seed % 10), unlocked = static_cast<int>(seed / 10 % 10);
+
+    tp::SceneLoader::setStrict(false);
+    const int notesBefore = log.count(skippedNote);
+    const bool forgiving = load(name, seed, activity, unlocked, what);
+    const bool skipped = log.count(skippedNote) > notesBefore;
+    if (forgiving) {
       ++loaded;
+      skipping += skipped;
       play(seed);
     }
+
+    tp::SceneLoader::setStrict(true);
+    const bool strict = load(name, seed, activity, unlocked, what + " (strict)");
+    EXPECT_EQ(strict, forgiving && !skipped) << what << ": a strict load must refuse exactly the copies with skipped parts";
   }
-  // Most damage is survivable: the test plays scenes, not only load errors.
-  EXPECT_GT(loaded, kMutationsPerScene / 3);
+  // Damage inside objects is skipped, not refused: nearly every copy plays,
+  // and the damage shows as skipped parts.
+  EXPECT_GE(loaded, kMutationsPerScene * 9 / 10);
+  EXPECT_GT(skipping, kMutationsPerScene / 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, DamagedData, ::testing::ValuesIn(kScenes),

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 #include "support/scene_lookup.h"
+#include "support/strict_loads.h"
 #include <gtest/gtest.h>
 
 #include <string>
@@ -32,7 +33,8 @@ class FlowRecorder : public tp::Component {
   static void bind(tp::Binder<FlowRecorder>& b) { b.op("Mark", &FlowRecorder::Mark); }
 };
 
-/// A fresh engine and in-memory store per test; scenes come from JSON text.
+/// A fresh engine and in-memory store per test; scenes come from JSON text
+/// and load strictly.
 class FlowTest : public ::testing::Test {
  protected:
   FlowTest() {
@@ -53,6 +55,7 @@ class FlowTest : public ::testing::Test {
   void run(double seconds) { engine.runFrames(static_cast<int>(seconds * 60 + 0.5), kFrame); }
   void frame() { engine.step(kFrame); }
 
+  tp::test::StrictLoads strict;
   tp::ScopedLogCapture log;
   tp::Engine engine;
 };

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 #include "support/scene_lookup.h"
+#include "support/strict_loads.h"
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -94,6 +95,7 @@ class FrontEndTest : public ::testing::Test {
     return names;
   }
 
+  tp::test::StrictLoads strict;
   testing_support::TempAssets assets;
   std::shared_ptr<tp::os::RecordingLauncher> launcher;
   tp::os::ScopedLauncher scopedLauncher;

@@ -9,6 +9,7 @@
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/reflect/event_list.h"
+#include "platform/reflect/registry.h"
 #include "platform/reflect/scene_loader.h"
 #include "platform/speech/speech_system.h"
 #include "platform/ui/text.h"

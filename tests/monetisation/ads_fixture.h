@@ -11,6 +11,7 @@
 #include "platform/os/launcher.h"
 #include "platform/os/quit.h"
 #include "platform/os/reachability.h"
+#include "platform/reflect/registry.h"
 #include "platform/reflect/scene_loader.h"
 #include "platform/services/ad_outcomes.h"
 #include "platform/services/interstitial_network.h"

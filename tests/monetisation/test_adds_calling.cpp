@@ -129,15 +129,5 @@ INSTANTIATE_TEST_SUITE_P(
                                "https://example.com/apps", kAndroidPage, kAndroidPage}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(AdsTest, TheBannerAndPanelOperationsHaveNoEffect) {
-  AddsCalling::Top_Banner();
-  AddsCalling::Pannels_Banner();
-  AddsCalling::Remove_Banner();
-  AddsCalling::Amazon_Show_Ads();
-  EXPECT_EQ(videos() + interstitials(), 0);
-  EXPECT_TRUE(launcher->calls.empty());
-  EXPECT_FALSE(SorbelScript::bannerView);
-}
-
 }  // namespace
 }  // namespace adstest

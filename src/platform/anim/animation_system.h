@@ -13,7 +13,7 @@ class Animator;
 /// step, after the cutscene directors (which may play states) and before tweens.
 class AnimationSystem : public EngineSystem {
  public:
-  int order() const override { return 110; }
+  FramePhase phase() const override { return FramePhase::Animation; }
   void advance(double dt) override;
   /// Animators join when they awake; destroyed ones drop out.
   void add(Animator& animator);

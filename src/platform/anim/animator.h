@@ -6,7 +6,7 @@
 
 #include "platform/anim/animator_controller.h"
 #include "platform/core/component.h"
-#include "platform/reflect/registry.h"
+#include "platform/reflect/binder_fwd.h"
 
 namespace tp {
 

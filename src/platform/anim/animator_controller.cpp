@@ -6,6 +6,7 @@
 #include "platform/anim/asset_field.h"
 #include "platform/core/log.h"
 #include "platform/reflect/assets.h"
+#include "platform/reflect/field_codec.h"
 
 namespace tp {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/anim/animation_clip.h"
-#include "platform/reflect/field_codec.h"
+#include "platform/reflect/codec_fwd.h"
 
 namespace tp {
 

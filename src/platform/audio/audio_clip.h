@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/reflect/arg_traits.h"
-#include "platform/reflect/field_codec.h"
+#include "platform/reflect/codec_fwd.h"
 
 namespace tp {
 
@@ -17,17 +17,8 @@ struct AudioClip {
 
 template <>
 struct Codec<AudioClip> {
-  static void read(const Json& j, AudioClip& v, LoadContext& cx) {
-    if (j.is_null()) {
-      v.name.clear();
-      return;
-    }
-    if (!j.is_string()) cx.fail("expected a clip name or null, got " + j.dump());
-    v.name = j.get<std::string>();
-  }
-  static Json write(const AudioClip& v, SaveContext&) {
-    return v.empty() ? Json(nullptr) : Json(v.name);
-  }
+  static void read(const Json& j, AudioClip& v, LoadContext& cx);
+  static Json write(const AudioClip& v, SaveContext&);
 };
 
 /// Operations taking a clip accept its name.

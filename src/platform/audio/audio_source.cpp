@@ -7,6 +7,7 @@
 #include "platform/audio/audio_system.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/reflect/registry.h"
 
 namespace tp {
 namespace {

@@ -38,7 +38,7 @@ void ensureSystem();
 /// backend start queued speech and free what finished.
 class AudioSystem : public EngineSystem {
  public:
-  int order() const override { return 1110; }
+  FramePhase phase() const override { return FramePhase::Audio; }
   void advance(double dt) override;
 };
 

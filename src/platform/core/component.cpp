@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/core/component.h"
 
+#include <stdexcept>
+
 #include "platform/core/engine.h"
 #include "platform/core/lifecycle.h"
 #include "platform/core/log.h"
@@ -43,14 +45,26 @@ SequenceId Component::startSequence(std::string name, Sequence sequence) {
   return Engine::current().sequences().start(*this, std::move(name), std::move(sequence));
 }
 
+namespace {
+std::string noSequenceMessage(const Component& c, std::string_view name) {
+  return c.typeName() + " has no sequence named '" + std::string(name) + "'";
+}
+}  // namespace
+
 SequenceId Component::startSequence(std::string_view name) {
   const SequenceFactory* factory = type_ ? type_->findSequence(name) : nullptr;
   if (!factory) {
-    error("startSequence: " + typeName() + " on '" + (owner_ ? owner_->name() : std::string("?")) +
-          "' has no sequence named '" + std::string(name) + "'");
+    error("startSequence: " + noSequenceMessage(*this, name) + " on '" +
+          (owner_ ? owner_->name() : std::string("?")) + "'");
     return {};
   }
   return startSequence(std::string(name), (*factory)(*this));
+}
+
+Sequence Component::runNamed(std::string_view name) {
+  const SequenceFactory* factory = type_ ? type_->findSequence(name) : nullptr;
+  if (!factory) throw std::runtime_error(noSequenceMessage(*this, name));
+  return (*factory)(*this);
 }
 
 void Component::stopSequence(std::string_view name) { Engine::current().sequences().stop(*this, name); }

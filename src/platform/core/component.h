@@ -31,7 +31,7 @@ struct TypeInfo;
 ///   active and enabled and started.
 /// - onDestroy: once, when the component or its object is destroyed.
 /// Trigger and pointer callbacks reach behaviours of active objects even when
-/// they are disabled, as in the common engine model.
+/// they are disabled: enabled gates the frame callbacks only.
 class Component {
  public:
   Component();
@@ -78,6 +78,10 @@ class Component {
   /// Starts the sequence registered under `name` for this type; logs and
   /// returns an empty id when there is none.
   SequenceId startSequence(std::string_view name);
+  /// The sequence registered under `name` for this type, to `co_await` from
+  /// another of its sequences; throws when there is none, which ends the
+  /// awaiting sequence with one logged line.
+  Sequence runNamed(std::string_view name);
   /// Stops every run of `name` on this component.
   void stopSequence(std::string_view name);
   void stopSequence(SequenceId id);

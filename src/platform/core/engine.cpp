@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/core/assert.h"
 #include "platform/core/guard.h"
 #include "platform/core/lifecycle.h"
 #include "platform/core/log.h"
@@ -58,8 +59,8 @@ EngineSystem& Engine::addSystem(std::unique_ptr<EngineSystem> system) {
 
 void Engine::joinSystems() {
   for (auto& system : joiningSystems_) {
-    auto at = std::upper_bound(systems_.begin(), systems_.end(), system->order(),
-                             [](int order, const auto& other) { return order < other->order(); });
+    auto at = std::upper_bound(systems_.begin(), systems_.end(), system->phase(),
+                               [](FramePhase phase, const auto& other) { return phase < other->phase(); });
     systems_.insert(at, std::move(system));
   }
   joiningSystems_.clear();
@@ -225,6 +226,7 @@ void Engine::destroyNow(Component& c) {
   Lifecycle::destroy(c);
   auto& list = c.owner_->components_;
   auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &c; });
+  TP_ASSERT(it != list.end(), "a component is missing from its object's list");
   if (it != list.end()) {
     componentGraveyard_.push_back(std::move(*it));
     list.erase(it);

@@ -31,6 +31,9 @@ struct EngineOptions {
 ///  6. systems' advance;  7. lateUpdate on all;  8. systems' render;
 ///  9. deferred destroys, then systems' frameEnd (a finished scene load
 ///     replaces the active scene there).
+/// Within each systems' step the systems run in FramePhase order (see
+/// engine_system.h: physics, UI, input, particles, cutscenes, animation,
+/// tweens, navigation, draw, scene loads, speech, audio).
 /// Exactly one engine exists at a time; Engine::current() reaches it.
 class Engine {
  public:

@@ -64,20 +64,20 @@ class GameObject {
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
   template <class T>
-  T* getComponent() const {
+  [[nodiscard]] T* getComponent() const {
     for (auto& c : components_)
       if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isDestroyed()) return t;
     return nullptr;
   }
   template <class T>
-  std::vector<T*> getComponents() const {
+  [[nodiscard]] std::vector<T*> getComponents() const {
     std::vector<T*> out;
     for (auto& c : components_)
       if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isDestroyed()) out.push_back(t);
     return out;
   }
   template <class T>
-  T* getComponentInChildren(bool includeInactive = false) const {
+  [[nodiscard]] T* getComponentInChildren(bool includeInactive = false) const {
     if (!includeInactive && !activeInHierarchy_) return nullptr;
     if (T* t = getComponent<T>()) return t;
     for (Node* c : node_.children())
@@ -85,26 +85,26 @@ class GameObject {
     return nullptr;
   }
   template <class T>
-  std::vector<T*> getComponentsInChildren(bool includeInactive = false) const {
+  [[nodiscard]] std::vector<T*> getComponentsInChildren(bool includeInactive = false) const {
     std::vector<T*> out;
     collectInChildren<T>(out, includeInactive);
     return out;
   }
   template <class T>
-  T* getComponentInParent() const {
+  [[nodiscard]] T* getComponentInParent() const {
     for (const Node* n = &node_; n; n = n->parent())
       if (T* t = n->gameObject().getComponent<T>()) return t;
     return nullptr;
   }
   /// The first component whose registered type name is `typeName`.
-  Component* findComponent(std::string_view typeName) const;
+  [[nodiscard]] Component* findComponent(std::string_view typeName) const;
 
   /// Creates an empty object in the active scene, under `parent` if given.
   static GameObject& create(std::string name, Node* parent = nullptr);
   /// Active objects of the loaded scenes, in scene order.
-  static GameObject* find(std::string_view name);
-  static GameObject* findWithTag(std::string_view tag);
-  static std::vector<GameObject*> findGameObjectsWithTag(std::string_view tag);
+  [[nodiscard]] static GameObject* find(std::string_view name);
+  [[nodiscard]] static GameObject* findWithTag(std::string_view tag);
+  [[nodiscard]] static std::vector<GameObject*> findGameObjectsWithTag(std::string_view tag);
   /// Destroys at the end of the frame (or after `delay` seconds).
   static void destroy(GameObject& object, double delay = 0);
   static void destroy(Component& component);

@@ -8,6 +8,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/euler_angles.hpp>
 
+#include "platform/core/assert.h"
 #include "platform/core/game_object.h"
 
 namespace tp {
@@ -122,12 +123,14 @@ Node* Node::find(std::string_view path) const {
 int Node::siblingIndex() const {
   const auto& list = parent_ ? parent_->children_ : owner_->siblingsList();
   auto it = std::find(list.begin(), list.end(), this);
+  TP_ASSERT(it != list.end(), "a node is missing from its siblings' list");
   return it == list.end() ? 0 : static_cast<int>(it - list.begin());
 }
 
 void Node::setSiblingIndex(int index) {
   auto& list = parent_ ? parent_->children_ : owner_->siblingsList();
   auto it = std::find(list.begin(), list.end(), this);
+  TP_ASSERT(it != list.end(), "a node is missing from its siblings' list");
   if (it == list.end()) return;
   list.erase(it);
   index = std::clamp(index, 0, static_cast<int>(list.size()));

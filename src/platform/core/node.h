@@ -72,7 +72,7 @@ class Node {
   Node& child(int index) const;
   const std::vector<Node*>& children() const { return children_; }
   /// Finds a descendant by a '/'-separated path of names.
-  Node* find(std::string_view path) const;
+  [[nodiscard]] Node* find(std::string_view path) const;
   int siblingIndex() const;
   void setSiblingIndex(int index);
   bool isChildOf(const Node& ancestor) const;

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "platform/core/assert.h"
+
 namespace tp {
 
 Scene::~Scene() {
@@ -65,6 +67,7 @@ void Scene::moveRootTo(GameObject& root, Scene& target) {
 
 std::unique_ptr<GameObject> Scene::take(GameObject& object) {
   auto it = std::find_if(objects_.begin(), objects_.end(), [&](auto& p) { return p.get() == &object; });
+  TP_ASSERT(it != objects_.end(), "an object is missing from the scene that it names");
   if (it == objects_.end()) return nullptr;
   std::unique_ptr<GameObject> out = std::move(*it);
   objects_.erase(it);

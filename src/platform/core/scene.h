@@ -28,7 +28,7 @@ class Scene {
   /// Every object, depth-first in scene order.
   std::vector<GameObject*> allObjects() const;
   /// "/Root/Child" or "Root/Child": the object at that path of names.
-  GameObject* findByPath(std::string_view path) const;
+  [[nodiscard]] GameObject* findByPath(std::string_view path) const;
   int objectCount() const { return static_cast<int>(objects_.size()); }
   /// Moves a root object and its subtree to `target` as a root there
   /// (no callbacks; the caller activates).

@@ -29,18 +29,49 @@ struct Wait {
 /// time. nextFixedStep resumes after the next physics step; until(p) resumes
 /// on the first later frame on which p() holds. A sequence belongs to the
 /// component that started it and ends with it (see Component).
+///
+/// Sequences compose: `co_await child()` (or `co_await runNamed("name")`, a
+/// named sequence of the same component) runs the child inline up to its
+/// first wait; the parent resumes in the same frame step the child finishes
+/// in. The child's waits are the parent's: it belongs to the parent's run, so
+/// stopping the parent (or deactivating its object) ends both, and an
+/// exception in the child ends the parent as its error, logged once.
 class Sequence {
  public:
+  struct promise_type;
+  using Handle = std::coroutine_handle<promise_type>;
+
+  /// A finished child hands control straight back to the sequence awaiting it.
+  struct FinalAwaiter {
+    bool await_ready() const noexcept { return false; }
+    std::coroutine_handle<> await_suspend(Handle h) noexcept {
+      if (Handle parent = h.promise().parent) return parent;
+      return std::noop_coroutine();
+    }
+    void await_resume() const noexcept {}
+  };
+
   struct promise_type {
     Wait wait;
     std::exception_ptr error;
+    Handle parent;  // the sequence awaiting this one, if any
+    Handle child;   // the sequence this one awaits, if any
     Sequence get_return_object() { return Sequence(Handle::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
+    FinalAwaiter final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception() { error = std::current_exception(); }
   };
-  using Handle = std::coroutine_handle<promise_type>;
+
+  struct ChildAwaiter;
+  /// Runs this sequence as a child of the awaiting one (see above).
+  ChildAwaiter operator co_await() && noexcept;
+
+  /// The innermost sequence `h` is waiting on (itself when it awaits none).
+  static Handle innermost(Handle h) {
+    while (h && h.promise().child) h = h.promise().child;
+    return h;
+  }
 
   Sequence() = default;
   explicit Sequence(Handle h) : handle_(h) {}
@@ -64,6 +95,32 @@ class Sequence {
   }
   Handle handle_;
 };
+
+/// Awaiting a sequence: owns the child until the parent resumes, so a parent
+/// destroyed while waiting destroys its child with it.
+struct Sequence::ChildAwaiter {
+  explicit ChildAwaiter(Handle c) : child(c) {}
+  ChildAwaiter(const ChildAwaiter&) = delete;
+  ChildAwaiter& operator=(const ChildAwaiter&) = delete;
+  ~ChildAwaiter() {
+    if (child) child.destroy();
+  }
+  bool await_ready() const noexcept { return !child; }
+  std::coroutine_handle<> await_suspend(Handle h) noexcept {
+    parent = h;
+    child.promise().parent = h;
+    h.promise().child = child;
+    return child;
+  }
+  void await_resume() {
+    if (parent) parent.promise().child = {};
+    if (child && child.promise().error) std::rethrow_exception(child.promise().error);
+  }
+  Handle child;
+  Handle parent;
+};
+
+inline Sequence::ChildAwaiter Sequence::operator co_await() && noexcept { return ChildAwaiter(release()); }
 
 /// The awaitable behind every wait: records what to wait for and suspends.
 struct WaitAwaiter {

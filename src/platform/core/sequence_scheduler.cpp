@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/core/assert.h"
 #include "platform/core/component.h"
 #include "platform/core/guard.h"
 
@@ -85,11 +86,12 @@ int SequenceScheduler::runningCount() const {
 }
 
 void SequenceScheduler::resume(Run& run) {
+  TP_ASSERT(!run.running, "a sequence resumed from inside its own step");
   if (!run.ownerToken->alive) return finish(run);
   std::string callback = "sequence " + (run.name.empty() ? std::string("(unnamed)") : run.name);
   CallSite site{&run.owner->gameObject(), run.owner, callback};
   run.running = true;
-  guarded(site, [&] { run.handle.resume(); });
+  guarded(site, [&] { Sequence::innermost(run.handle).resume(); });
   run.running = false;
   if (run.over) {  // stopped from inside its own step
     run.handle.destroy();
@@ -105,8 +107,9 @@ void SequenceScheduler::resume(Run& run) {
 }
 
 void SequenceScheduler::suspendOn(Run& run) {
-  run.wait = std::move(run.handle.promise().wait);
-  run.handle.promise().wait = {};
+  Sequence::promise_type& waiting = Sequence::innermost(run.handle).promise();
+  run.wait = std::move(waiting.wait);
+  waiting.wait = {};
   run.since = run.wait.kind == Wait::Kind::Realtime ? clock_.unscaledTime : clock_.time;
   run.frame = clock_.frameCount;
   run.fixedStep = clock_.fixedStepCount;

@@ -9,6 +9,7 @@
 #include "platform/core/log.h"
 #include "platform/core/node.h"
 #include "platform/cutscene/cutscene_system.h"
+#include "platform/reflect/registry.h"
 
 namespace tp {
 

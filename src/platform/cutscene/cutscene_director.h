@@ -7,7 +7,8 @@
 #include "platform/core/component.h"
 #include "platform/cutscene/timeline.h"
 #include "platform/reflect/event_list.h"
-#include "platform/reflect/registry.h"
+#include "platform/reflect/binder_fwd.h"
+#include "platform/reflect/codec_fwd.h"
 
 namespace tp {
 

@@ -13,7 +13,7 @@ class CutsceneDirector;
 /// animators, so the states a timeline plays are animated in the same frame.
 class CutsceneSystem : public EngineSystem {
  public:
-  int order() const override { return 100; }
+  FramePhase phase() const override { return FramePhase::Cutscenes; }
   void advance(double dt) override;
   /// Directors join when they awake; destroyed ones drop out.
   void add(CutsceneDirector& director);

@@ -8,6 +8,7 @@
 #include "platform/core/log.h"
 #include "platform/core/node.h"
 #include "platform/reflect/assets.h"
+#include "platform/reflect/field_codec.h"
 
 namespace tp {
 

@@ -9,7 +9,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/anim/animation_clip.h"
-#include "platform/reflect/field_codec.h"
+#include "platform/reflect/codec_fwd.h"
 
 namespace tp {
 

@@ -15,7 +15,7 @@ namespace tp {
 class InputSystem : public EngineSystem {
  public:
   static InputSystem& get() { return Engine::current().system<InputSystem>(); }
-  int order() const override { return -50; }
+  FramePhase phase() const override { return FramePhase::Input; }
   void input() override;
 
   InputState& state() { return state_; }

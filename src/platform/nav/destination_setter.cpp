@@ -5,6 +5,7 @@
 #include "platform/core/log.h"
 #include "platform/nav/nav_mesh_agent.h"
 #include "platform/nav/nav_system.h"
+#include "platform/reflect/registry.h"
 
 namespace tp {
 

@@ -3,7 +3,7 @@
 #include "platform/core/component.h"
 #include "platform/core/node.h"
 #include "platform/core/ref.h"
-#include "platform/reflect/registry.h"
+#include "platform/reflect/binder_fwd.h"
 
 namespace tp {
 

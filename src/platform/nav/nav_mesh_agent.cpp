@@ -5,6 +5,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/nav/nav_system.h"
+#include "platform/reflect/registry.h"
 
 namespace tp {
 namespace {

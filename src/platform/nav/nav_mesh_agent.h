@@ -6,7 +6,7 @@
 
 #include "platform/core/component.h"
 #include "platform/nav/nav_path_follower.h"
-#include "platform/reflect/registry.h"
+#include "platform/reflect/binder_fwd.h"
 
 namespace tp {
 

@@ -41,8 +41,8 @@ class NavSystem : public EngineSystem {
   /// Null when no engine runs or it has no navigation yet.
   static NavSystem* find();
 
-  /// After animators and tweens, before particles.
-  int order() const override { return 130; }
+  /// After animators and tweens, so agents follow targets moved this frame.
+  FramePhase phase() const override { return FramePhase::Navigation; }
   void advance(double dt) override;
   void sceneStarted(Scene& scene) override;
   void sceneUnloading(Scene& scene) override;

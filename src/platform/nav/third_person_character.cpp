@@ -13,6 +13,7 @@
 #include "platform/physics/character_controller.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/reflect/registry.h"
 
 namespace tp {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "platform/core/component.h"
 #include "platform/physics/physics_world.h"
-#include "platform/reflect/registry.h"
+#include "platform/reflect/binder_fwd.h"
 
 namespace tp {
 

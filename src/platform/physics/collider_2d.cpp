@@ -4,6 +4,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/physics/physics_system.h"
+#include "platform/reflect/registry.h"
 
 namespace tp {
 

@@ -5,7 +5,7 @@
 
 #include "platform/core/component.h"
 #include "platform/physics/canvas_rect.h"
-#include "platform/reflect/registry.h"
+#include "platform/reflect/binder_fwd.h"
 
 namespace tp {
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/core/assert.h"
 #include "platform/core/game_object.h"
 #include "platform/core/guard.h"
 #include "platform/core/log.h"
@@ -67,6 +68,7 @@ void PhysicsSystem::remove(Collider& c) {
   c.everMoved = c.everMoved || world_.hasMoved(id);
   c.lastPose = world_.pose(id);
   world_.removeCollider(id);
+  TP_ASSERT(id.index < byIndex_.size(), "a collider in the world is missing from the system's index");
   if (id.index < byIndex_.size()) byIndex_[id.index].reset();
   c.setWorldId({});
 }

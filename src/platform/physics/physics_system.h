@@ -46,7 +46,7 @@ class PhysicsSystem : public EngineSystem {
   /// Null when no engine runs or it has no physics yet.
   static PhysicsSystem* find();
 
-  int order() const override { return -100; }
+  FramePhase phase() const override { return FramePhase::Physics; }
   void fixedStep(double dt) override;
 
   PhysicsWorld& world() { return world_; }

@@ -2,7 +2,7 @@
 #pragma once
 #include "platform/core/component.h"
 #include "platform/physics/physics_world.h"
-#include "platform/reflect/registry.h"
+#include "platform/reflect/binder_fwd.h"
 
 namespace tp {
 

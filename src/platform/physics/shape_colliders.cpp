@@ -2,6 +2,7 @@
 #include "platform/physics/shape_colliders.h"
 
 #include "platform/core/game_object.h"
+#include "platform/reflect/registry.h"
 
 namespace tp {
 namespace {

@@ -47,7 +47,7 @@ struct ArgTraits<std::string> {
   static const std::string& from(const Value& v) { return std::get<std::string>(v); }
 };
 
-GameObject* objectOf(const Value& v);
+[[nodiscard]] GameObject* objectOf(const Value& v);
 GameObject& requireObject(const Value& v);
 
 template <>
@@ -82,7 +82,7 @@ struct ArgTraits<Ref<Node>> {
 };
 
 template <class T>
-T* componentOf(const Value& v) {
+[[nodiscard]] T* componentOf(const Value& v) {
   if (auto* c = std::get_if<Ref<Component>>(&v))
     if (T* t = dynamic_cast<T*>(c->get())) return t;
   GameObject* o = objectOf(v);

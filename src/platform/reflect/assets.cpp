@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <fstream>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/log.h"
 #include "platform/reflect/load_context.h"
 
@@ -71,7 +73,7 @@ nlohmann::json readJson(std::string_view kind, std::string_view name) {
   try {
     return nlohmann::json::parse(in);
   } catch (const nlohmann::json::parse_error& e) {
-    throw LoadError(label + ": not valid JSON: " + e.what());
+    throw RefusedFile(label + ": not valid JSON: " + e.what());
   }
 }
 

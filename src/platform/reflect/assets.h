@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 namespace tp::assets {
 
@@ -16,13 +16,14 @@ void setRoot(std::filesystem::path root);
 
 /// Asset and scene names: letters, digits, '_' and '-' only, 1 to 64 of them.
 /// A name is never used as a path.
-bool isValidName(std::string_view name);
+[[nodiscard]] bool isValidName(std::string_view name);
 
 /// assets/<kind>/<name><extension> when the name is valid and the file
 /// exists; otherwise nothing (and one log line saying why).
-std::optional<std::filesystem::path> find(std::string_view kind, std::string_view name, std::string_view extension);
+[[nodiscard]] std::optional<std::filesystem::path> find(std::string_view kind, std::string_view name, std::string_view extension);
 
-/// Parses assets/<kind>/<name>.json; throws LoadError naming the file.
-nlohmann::json readJson(std::string_view kind, std::string_view name);
+/// Parses assets/<kind>/<name>.json; throws LoadError naming the file
+/// (RefusedFile when it is not valid JSON).
+[[nodiscard]] nlohmann::json readJson(std::string_view kind, std::string_view name);
 
 }  // namespace tp::assets

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "platform/core/guard.h"
+#include "platform/reflect/field_codec.h"
 #include "platform/reflect/registry.h"
 
 namespace tp {
@@ -41,7 +42,7 @@ void EventList::addCall(Component& target, std::string_view operation, Value arg
   Ref<Component> component(&target);
   std::string op(operation);
   Call call;
-  call.wiring = Json{{"op", op}};
+  call.wiring = std::make_shared<const Json>(Json{{"op", op}});
   call.target = Ref<GameObject>(&target.gameObject());
   call.label = target.name() + "/" + target.typeName() + "." + op;
   call.fn = [component, op, arg](const Value&) { Registry::invoke(*component, op, arg); };
@@ -101,7 +102,7 @@ EventList::Call resolveCall(const Json& wiring, LoadContext& cx, const LoadLocat
   std::string op = wiring["op"].get<std::string>();
   bool dynamic = wiring.value("dynamic", false);
   EventList::Call call;
-  call.wiring = wiring;
+  call.wiring = std::make_shared<const Json>(wiring);
   call.target = Ref<GameObject>(target);
   if (!wiring.contains("component")) {
     Value arg = parseArg(wiring, {ArgKind::Bool}, cx, at);
@@ -142,8 +143,8 @@ void Codec<EventList>::read(const Json& j, EventList& list, LoadContext& cx) {
 Json Codec<EventList>::write(const EventList& list, SaveContext& sx) {
   Json out = Json::array();
   for (auto& call : list.calls()) {
-    if (!call.wiring.contains("target")) continue;  // calls added in code are not scene data
-    Json wiring = call.wiring;
+    if (!call.wiring || !call.wiring->contains("target")) continue;  // calls added in code are not scene data
+    Json wiring = *call.wiring;
     wiring["target"] = sx.refJson(call.target.get());
     if (wiring.contains("arg") && wiring["arg"].is_object()) {
       Json arg = sx.refJson(call.argTarget.get());

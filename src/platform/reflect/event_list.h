@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/core/game_object.h"
-#include "platform/reflect/field_codec.h"
+#include "platform/reflect/codec_fwd.h"
 #include "platform/reflect/value.h"
 
 namespace tp {
@@ -24,7 +25,7 @@ namespace tp {
 class EventList {
  public:
   struct Call {
-    Json wiring;                // as written in the scene, for cloning
+    std::shared_ptr<const Json> wiring;  // as written in the scene, for cloning
     Ref<GameObject> target;
     Ref<GameObject> argTarget;  // an object argument, for cloning
     std::string label;        // "Object/Type.Op" for errors

@@ -9,18 +9,18 @@
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <nlohmann/json.hpp>
 
 #include "platform/core/game_object.h"
+#include "platform/reflect/codec_fwd.h"
 #include "platform/reflect/enum_info.h"
 #include "platform/reflect/load_context.h"
 
 namespace tp {
 
-/// How a field type reads from and writes to scene JSON. Specialise Codec<T>
-/// for a new field type: static void read(const Json&, T&, LoadContext&) and
-/// static Json write(const T&, SaveContext&).
-template <class T, class = void>
-struct Codec;
+// The built-in codecs (Codec is declared in codec_fwd.h). Specialise Codec<T>
+// for a new field type: static void read(const Json&, T&, LoadContext&) and
+// static Json write(const T&, SaveContext&). Only .cpp files include this.
 
 template <>
 struct Codec<bool> {
@@ -125,7 +125,7 @@ struct Codec<Ref<Node>> {
 
 /// The component of type T (or a subclass) on the referenced object; the
 /// ref may narrow it with "component": "TypeName".
-Component* findComponentOf(GameObject& o, const Json& ref, const std::function<Component*(GameObject&)>& byType);
+[[nodiscard]] Component* findComponentOf(GameObject& o, const Json& ref, const std::function<Component*(GameObject&)>& byType);
 
 template <class T>
 struct Codec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/reflect/load_context.h"
 
+#include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/reflect/field_codec.h"
 #include "platform/reflect/registry.h"
@@ -29,9 +30,26 @@ void LoadContext::runFixups() {
   // Fix-ups may add fix-ups (event lists resolving their arguments).
   for (size_t i = 0; i < fixups_.size(); ++i) {
     auto [at, fn] = fixups_[i];
-    fn(at);
+    attempt([&] { fn(at); });
   }
   fixups_.clear();
+}
+
+void LoadContext::attempt(const std::function<void()>& step) {
+  const size_t fixups = fixups_.size();
+  const LoadLocation saved = where;
+  try {
+    step();
+  } catch (const RefusedFile&) {
+    throw;
+  } catch (const LoadError& e) {
+    if (strict) throw;
+    // Fix-ups of the skipped step may point into storage it no longer owns.
+    if (fixups_.size() > fixups) fixups_.resize(fixups);
+    where = saved;
+    ++errorCount;
+    error(e.what());
+  }
 }
 
 GameObject* LoadContext::resolveObject(const Json& ref, const LoadLocation& at) const {

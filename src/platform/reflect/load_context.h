@@ -8,19 +8,24 @@
 #include <unordered_map>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/core/game_object.h"
+#include "platform/reflect/codec_fwd.h"
 
 namespace tp {
 
-using Json = nlohmann::json;
-
 /// A scene or asset file that cannot be loaded; the message names the file,
-/// object, component and field.
+/// object, component and field. Inside a scene load it is a content error:
+/// the loader skips the piece it names unless the load is strict.
 class LoadError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
+};
+
+/// A file refused whole in every mode: not valid JSON, not shaped like its
+/// kind of file, or a prefab that contains itself.
+class RefusedFile : public LoadError {
+ public:
+  using LoadError::LoadError;
 };
 
 /// Where the loader is, for error messages.
@@ -36,20 +41,32 @@ struct LoadLocation {
 /// References are resolved after every object of the file exists.
 class LoadContext {
  public:
-  LoadContext(std::string file, Scene& scene) : scene(&scene) { where.file = std::move(file); }
+  LoadContext(std::string file, Scene& scene, bool strict) : strict(strict), scene(&scene) {
+    where.file = std::move(file);
+  }
 
   /// Throws LoadError at the current location.
   [[noreturn]] void fail(const std::string& message) const;
   [[noreturn]] static void failAt(const LoadLocation& at, const std::string& message);
   /// Runs `fixup` after all objects exist, at the current location.
   void defer(std::function<void(const LoadLocation&)> fixup);
+  /// Runs the fix-ups in order; each is a step of its own (see attempt).
   void runFixups();
+
+  /// Runs one step of the load. A LoadError from it is a content error: a
+  /// strict load lets it through, otherwise it becomes one error line, the
+  /// fix-ups the step deferred are dropped and the load goes on.
+  void attempt(const std::function<void()>& step);
 
   /// Resolves a reference: null, "id", "/Path/To", {"id": ...},
   /// {"path": ...} or {"ext": n} (clones). Null json gives null; a ref that
   /// names nothing fails.
-  GameObject* resolveObject(const Json& ref, const LoadLocation& at) const;
+  [[nodiscard]] GameObject* resolveObject(const Json& ref, const LoadLocation& at) const;
 
+  /// Content errors refuse the load instead of being skipped.
+  bool strict;
+  /// Content errors skipped so far (this context only).
+  int errorCount = 0;
   LoadLocation where;
   Scene* scene;
   std::unordered_map<std::string, GameObject*> ids;
@@ -69,7 +86,7 @@ std::string componentTypeName(std::type_index type);
 /// local ids, references to outside objects go to `externals`.
 class SaveContext {
  public:
-  Json refJson(const GameObject* target);
+  [[nodiscard]] Json refJson(const GameObject* target);
   std::unordered_map<const GameObject*, std::string> ids;
   std::vector<Ref<GameObject>> externals;
 };

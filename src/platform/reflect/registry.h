@@ -12,6 +12,7 @@
 #include "platform/core/component.h"
 #include "platform/core/sequence.h"
 #include "platform/reflect/arg_traits.h"
+#include "platform/reflect/binder_fwd.h"
 #include "platform/reflect/field_codec.h"
 #include "platform/reflect/value.h"
 
@@ -42,20 +43,20 @@ struct TypeInfo {
   std::vector<Operation> operations;
   std::vector<std::pair<std::string, SequenceFactory>> sequences;
 
-  const FieldInfo* findField(std::string_view name) const;
-  std::vector<const Operation*> findOperations(std::string_view name) const;
+  [[nodiscard]] const FieldInfo* findField(std::string_view name) const;
+  [[nodiscard]] std::vector<const Operation*> findOperations(std::string_view name) const;
   /// The overload of `name` for an argument of `kind` (exact kind first,
   /// then any that accepts it); null if none.
-  const Operation* findOperation(std::string_view name, const Value& arg) const;
-  const SequenceFactory* findSequence(std::string_view name) const;
+  [[nodiscard]] const Operation* findOperation(std::string_view name, const Value& arg) const;
+  [[nodiscard]] const SequenceFactory* findSequence(std::string_view name) const;
 };
 
 /// All registered component types, by name and by C++ type.
 class Registry {
  public:
   static Registry& instance();
-  const TypeInfo* find(std::string_view name) const;
-  const TypeInfo* find(std::type_index type) const;
+  [[nodiscard]] const TypeInfo* find(std::string_view name) const;
+  [[nodiscard]] const TypeInfo* find(std::type_index type) const;
   TypeInfo& add(std::string name, std::type_index type, std::function<std::unique_ptr<Component>()> create);
 
   /// Calls the operation `operation` of `target` with `arg`, picking the
@@ -70,6 +71,19 @@ class Registry {
 /// Scene files use "type" and "enabled" for every component, so no field may
 /// take those names, nor one bound twice; throws std::logic_error at start-up.
 void checkBindableFieldName(const TypeInfo& info, const std::string& name);
+
+/// Reads a field in place; a field that fails keeps the value it had, so a
+/// skipped field is never left half read.
+template <class F>
+void readField(const Json& j, F& field, LoadContext& cx) {
+  F before = field;
+  try {
+    Codec<F>::read(j, field, cx);
+  } catch (...) {
+    field = std::move(before);
+    throw;
+  }
+}
 
 /// Binds one component type's fields, operations and named sequences; used
 /// in the type's static bind function:
@@ -90,7 +104,7 @@ class Binder {
     checkFieldName(name);
     info_.fields.push_back(
         {std::move(name),
-         [member](Component& c, const Json& j, LoadContext& cx) { Codec<F>::read(j, static_cast<T&>(c).*member, cx); },
+         [member](Component& c, const Json& j, LoadContext& cx) { readField(j, static_cast<T&>(c).*member, cx); },
          [member](const Component& c, SaveContext& sx) { return Codec<F>::write(static_cast<const T&>(c).*member, sx); }});
     return *this;
   }

@@ -10,14 +10,22 @@
 namespace tp {
 namespace {
 
+bool strictLoads = false;
+
 const char* kObjectKeys[] = {"id", "name", "tag", "layer", "active", "position", "rotation", "scale",
                              "components", "children", "prefab", "overrides"};
+
+/// A content error at the current location: one error line, or a refused
+/// load when strict.
+void skip(LoadContext& cx, const std::string& message) {
+  cx.attempt([&] { cx.fail(message); });
+}
 
 void checkKeys(const Json& j, LoadContext& cx) {
   for (auto& [key, value] : j.items()) {
     bool known = false;
     for (const char* k : kObjectKeys) known = known || key == k;
-    if (!known) cx.fail("unknown object key '" + key + "'");
+    if (!known) skip(cx, "unknown object key '" + key + "'");
   }
 }
 
@@ -31,24 +39,35 @@ T readAs(const Json& j, const char* field, LoadContext& cx) {
   return value;
 }
 
+/// Reads the object key `key`, if present, and hands it to `apply`; a bad
+/// value skips that key only.
+template <class T, class Apply>
+void readKey(const Json& j, const char* key, LoadContext& cx, Apply apply) {
+  if (!j.contains(key)) return;
+  cx.attempt([&] {
+    T value = readAs<T>(j[key], key, cx);
+    cx.where.field = key;
+    apply(value);
+    cx.where.field.clear();
+  });
+}
+
 void applyProperties(GameObject& o, const Json& j, LoadContext& cx) {
-  if (j.contains("name")) o.setName(readAs<std::string>(j["name"], "name", cx));
+  readKey<std::string>(j, "name", cx, [&](const std::string& name) { o.setName(name); });
   cx.where.object = o.node().path();
-  if (j.contains("tag")) o.setTag(readAs<std::string>(j["tag"], "tag", cx));
-  if (j.contains("layer")) {
-    int layer = readAs<int>(j["layer"], "layer", cx);
+  readKey<std::string>(j, "tag", cx, [&](const std::string& tag) { o.setTag(tag); });
+  readKey<int>(j, "layer", cx, [&](int layer) {
     if (layer < 0 || layer > 31) cx.fail("layer " + std::to_string(layer) + " is outside 0..31");
     o.setLayer(layer);
-  }
-  if (j.contains("active")) o.setActive(readAs<bool>(j["active"], "active", cx));
-  if (j.contains("position")) o.node().setLocalPosition(readAs<glm::vec3>(j["position"], "position", cx));
-  if (j.contains("rotation")) o.node().setLocalRotation(readAs<glm::quat>(j["rotation"], "rotation", cx));
-  if (j.contains("scale")) o.node().setLocalScale(readAs<glm::vec3>(j["scale"], "scale", cx));
-  if (j.contains("id")) {
-    std::string id = readAs<std::string>(j["id"], "id", cx);
+  });
+  readKey<bool>(j, "active", cx, [&](bool active) { o.setActive(active); });
+  readKey<glm::vec3>(j, "position", cx, [&](glm::vec3 p) { o.node().setLocalPosition(p); });
+  readKey<glm::quat>(j, "rotation", cx, [&](glm::quat q) { o.node().setLocalRotation(q); });
+  readKey<glm::vec3>(j, "scale", cx, [&](glm::vec3 s) { o.node().setLocalScale(s); });
+  readKey<std::string>(j, "id", cx, [&](const std::string& id) {
     if (!cx.ids.emplace(id, &o).second) cx.fail("id '" + id + "' is used twice");
     o.setFileId(id);
-  }
+  });
 }
 
 void applyFields(Component& c, const Json& j, LoadContext& cx) {
@@ -56,95 +75,122 @@ void applyFields(Component& c, const Json& j, LoadContext& cx) {
   for (auto& [key, value] : j.items()) {
     if (key == "type") continue;
     cx.where.field = key;
-    if (key == "enabled") {
-      c.setEnabled(readAs<bool>(value, "enabled", cx));
-      continue;
-    }
-    const FieldInfo* field = type.findField(key);
-    if (!field) cx.fail(type.name + " has no field '" + key + "'");
-    field->read(c, value, cx);
+    cx.attempt([&] {
+      if (key == "enabled") {
+        c.setEnabled(readAs<bool>(value, "enabled", cx));
+        return;
+      }
+      const FieldInfo* field = type.findField(key);
+      if (!field) cx.fail(type.name + " has no field '" + key + "'");
+      field->read(c, value, cx);
+    });
   }
   cx.where.field.clear();
 }
 
-void applyComponents(GameObject& o, const Json& list, LoadContext& cx, bool merge) {
-  if (!list.is_array()) cx.fail("\"components\" must be an array");
-  for (const Json& j : list) {
-    if (!j.is_object() || !j.contains("type") || !j["type"].is_string())
-      cx.fail("a component needs a \"type\": " + j.dump());
-    std::string typeName = j["type"].get<std::string>();
-    Component* target = merge ? o.findComponent(typeName) : nullptr;
-    if (!target) {
-      const TypeInfo* type = Registry::instance().find(typeName);
-      if (!type) cx.fail("unknown component type '" + typeName + "'");
-      cx.where.component = typeName;
-      auto created = type->create();
-      target = &o.addComponent(std::move(created));
-    }
-    cx.where.component = typeName;
-    applyFields(*target, j, cx);
-    cx.where.component.clear();
+void applyComponent(GameObject& o, const Json& j, LoadContext& cx, bool merge) {
+  if (!j.is_object() || !j.contains("type") || !j["type"].is_string())
+    cx.fail("a component needs a \"type\": " + j.dump());
+  std::string typeName = j["type"].get<std::string>();
+  cx.where.component = typeName;
+  Component* target = merge ? o.findComponent(typeName) : nullptr;
+  if (!target) {
+    const TypeInfo* type = Registry::instance().find(typeName);
+    if (!type) cx.fail("unknown component type '" + typeName + "'");
+    target = &o.addComponent(type->create());
   }
+  applyFields(*target, j, cx);
+  cx.where.component.clear();
 }
 
-GameObject& build(const Json& j, Scene& scene, Node* parent, LoadContext& cx);
+void applyComponents(GameObject& o, const Json& list, LoadContext& cx, bool merge) {
+  if (!list.is_array()) return skip(cx, "\"components\" must be an array");
+  for (const Json& j : list) cx.attempt([&] { applyComponent(o, j, cx, merge); });
+}
+
+GameObject* build(const Json& j, Scene& scene, Node* parent, LoadContext& cx);
+
+void buildChildren(const Json& j, Scene& scene, Node* parent, LoadContext& cx) {
+  if (!j.contains("children")) return;
+  if (!j["children"].is_array()) return skip(cx, "\"children\" must be an array");
+  for (const Json& child : j["children"]) cx.attempt([&] { build(child, scene, parent, cx); });
+}
 
 void applyOverrides(GameObject& root, const Json& j, LoadContext& cx) {
   applyProperties(root, j, cx);
   if (j.contains("components")) applyComponents(root, j["components"], cx, true);
-  if (j.contains("children"))
-    for (const Json& child : j["children"]) build(child, root.scene(), &root.node(), cx);
+  buildChildren(j, root.scene(), &root.node(), cx);
   if (!j.contains("overrides")) return;
-  if (!j["overrides"].is_object()) cx.fail("\"overrides\" maps child paths to object keys");
+  if (!j["overrides"].is_object()) return skip(cx, "\"overrides\" maps child paths to object keys");
   for (auto& [path, keys] : j["overrides"].items()) {
-    Node* n = root.node().find(path);
-    if (!n) cx.fail("the prefab has no child '" + path + "'");
     LoadLocation saved = cx.where;
-    checkKeys(keys, cx);
-    applyOverrides(n->gameObject(), keys, cx);
+    cx.attempt([&] {
+      Node* n = root.node().find(path);
+      if (!n) cx.fail("the prefab has no child '" + path + "'");
+      if (!keys.is_object()) cx.fail("an override is a JSON object of object keys");
+      checkKeys(keys, cx);
+      applyOverrides(n->gameObject(), keys, cx);
+    });
     cx.where = saved;
   }
 }
 
-GameObject& buildPrefab(const Json& j, Scene& scene, Node* parent, LoadContext& cx) {
-  std::string name = readAs<std::string>(j["prefab"], "prefab", cx);
+/// The root object of prefab `name`, read with its file's location.
+Json readPrefab(const std::string& name, const LoadContext& cx) {
+  const std::string file = "prefabs/" + name + ".json";
+  for (const LoadContext* c = &cx; c; c = c->outer)
+    if (c->where.file == file) throw RefusedFile(cx.where.describe() + ": prefab '" + name + "' contains itself");
   Json prefab;
   try {
     prefab = assets::readJson("prefabs", name);
+  } catch (const RefusedFile& e) {
+    throw RefusedFile(cx.where.describe() + ": prefab: " + e.what());
   } catch (const LoadError& e) {
     cx.fail(std::string("prefab: ") + e.what());
   }
-  LoadContext inner("prefabs/" + name + ".json", scene);
+  if (!prefab.is_object() || !prefab.contains("objects")) return prefab;
+  if (!prefab["objects"].is_array() || prefab["objects"].empty())
+    cx.fail("prefab '" + name + "' has no object in \"objects\"");
+  return prefab["objects"][0];
+}
+
+GameObject* buildPrefab(const Json& j, Scene& scene, Node* parent, LoadContext& cx) {
+  std::string name = readAs<std::string>(j["prefab"], "prefab", cx);
+  Json prefab = readPrefab(name, cx);
+  LoadContext inner("prefabs/" + name + ".json", scene, cx.strict);
   inner.outer = &cx;
   inner.externals = cx.externals;
-  if (prefab.is_object() && prefab.contains("objects")) prefab = prefab["objects"].at(0);
-  GameObject& root = build(prefab, scene, parent, inner);
+  GameObject* root = build(prefab, scene, parent, inner);
   inner.runFixups();
+  cx.errorCount += inner.errorCount;
+  if (!root) cx.fail("prefab '" + name + "' has no usable root object");
   LoadLocation saved = cx.where;
-  cx.where.object = root.node().path();
+  cx.where.object = root->node().path();
   Json keys = j;
   keys.erase("prefab");
-  applyOverrides(root, keys, cx);
+  applyOverrides(*root, keys, cx);
   cx.where = saved;
   return root;
 }
 
-GameObject& build(const Json& j, Scene& scene, Node* parent, LoadContext& cx) {
-  if (!j.is_object()) cx.fail("an object must be a JSON object, got " + j.dump().substr(0, 80));
+/// Builds one object and its subtree; null when the object itself is
+/// skipped (errors inside it skip only their own part).
+GameObject* build(const Json& j, Scene& scene, Node* parent, LoadContext& cx) {
+  if (!j.is_object()) {
+    skip(cx, "an object must be a JSON object, got " + j.dump().substr(0, 80));
+    return nullptr;
+  }
   LoadLocation saved = cx.where;
   checkKeys(j, cx);
+  GameObject* o = nullptr;
   if (j.contains("prefab")) {
-    GameObject& o = buildPrefab(j, scene, parent, cx);
-    cx.where = saved;
-    return o;
-  }
-  GameObject& o = scene.createObject(j.value("name", std::string("GameObject")), parent);
-  cx.where.object = o.node().path();
-  applyProperties(o, j, cx);
-  if (j.contains("components")) applyComponents(o, j["components"], cx, false);
-  if (j.contains("children")) {
-    if (!j["children"].is_array()) cx.fail("\"children\" must be an array");
-    for (const Json& child : j["children"]) build(child, scene, &o.node(), cx);
+    cx.attempt([&] { o = buildPrefab(j, scene, parent, cx); });
+  } else {
+    o = &scene.createObject(j.value("name", std::string("GameObject")), parent);
+    cx.where.object = o->node().path();
+    applyProperties(*o, j, cx);
+    if (j.contains("components")) applyComponents(*o, j["components"], cx, false);
+    buildChildren(j, scene, &o->node(), cx);
   }
   cx.where = saved;
   return o;
@@ -152,22 +198,31 @@ GameObject& build(const Json& j, Scene& scene, Node* parent, LoadContext& cx) {
 
 std::vector<GameObject*> buildAll(const Json& objects, Scene& scene, LoadContext& cx) {
   std::vector<GameObject*> roots;
+  auto add = [&](const Json& j) {
+    if (GameObject* o = build(j, scene, nullptr, cx)) roots.push_back(o);
+  };
   if (objects.is_array())
-    for (const Json& j : objects) roots.push_back(&build(j, scene, nullptr, cx));
+    for (const Json& j : objects) add(j);
   else
-    roots.push_back(&build(objects, scene, nullptr, cx));
+    add(objects);
   cx.runFixups();
   return roots;
 }
 
 }  // namespace
 
+void SceneLoader::setStrict(bool strict) { strictLoads = strict; }
+
+bool SceneLoader::strict() { return strictLoads; }
+
 std::unique_ptr<Scene> SceneLoader::parse(const Json& file, const std::string& label, const std::string& sceneName) {
   auto scene = std::make_unique<Scene>(sceneName);
-  LoadContext cx(label, *scene);
+  LoadContext cx(label, *scene, strictLoads);
   if (!file.is_object() || !file.contains("objects") || !file["objects"].is_array())
-    cx.fail("a scene file is {\"objects\": [...]}");
+    throw RefusedFile(label + ": a scene file is {\"objects\": [...]}");
   buildAll(file["objects"], *scene, cx);
+  if (cx.errorCount > 0)
+    warning(label + ": loaded without the " + std::to_string(cx.errorCount) + " part(s) named above");
   return scene;
 }
 
@@ -204,7 +259,7 @@ GameObject* adoptInto(std::vector<GameObject*> roots, Scene& staging, Node* pare
 GameObject* SceneLoader::instantiate(const Json& objects, Node* parent, const std::string& label) {
   Scene staging("staging");
   try {
-    LoadContext cx(label, staging);
+    LoadContext cx(label, staging, strictLoads);
     auto roots = buildAll(objects, staging, cx);
     return adoptInto(roots, staging, parent);
   } catch (const std::exception& e) {
@@ -255,9 +310,10 @@ GameObject* SceneLoader::clone(const GameObject& original, Node* parent) {
   Json j = save(original, sx);
   Scene staging("staging");
   try {
-    LoadContext cx("clone of '" + original.name() + "'", staging);
+    LoadContext cx("clone of '" + original.name() + "'", staging, strictLoads);
     cx.externals = sx.externals;
     auto roots = buildAll(j, staging, cx);
+    if (roots.empty()) throw LoadError("the copy has no root");
     roots.front()->setName(original.name() + "(Clone)");
     return adoptInto(roots, staging, parent);
   } catch (const std::exception& e) {

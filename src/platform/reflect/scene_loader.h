@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/scene.h"
 #include "platform/reflect/load_context.h"
 
@@ -20,14 +22,28 @@ namespace tp {
 /// A prefab instance: {"prefab": "Name", ...object keys that override the
 ///   prefab root (components merge into the root's component of the same
 ///   type, or are added), "overrides": {"Child/Path": {object keys}}}.
-/// References are resolved after all objects exist; any error names the
-/// file, object, component and field, and nothing of the failed load remains.
+/// References are resolved after all objects exist.
+///
+/// Errors. A content error (an unknown component type, field or object key,
+/// a value of the wrong type, an enumeration member that does not exist, a
+/// reference to nothing, a missing prefab) skips the smallest part that holds
+/// it: the field or key, the component, or the object with its subtree. Each
+/// gives one error line naming file, object, component and field, and the
+/// rest of the file loads. A file that is not valid JSON, is not
+/// {"objects": [...]}, or has a prefab that contains itself is refused whole.
+/// In a strict load (setStrict) every content error refuses the load too.
+/// A refused load leaves nothing of itself behind.
 class SceneLoader {
  public:
-  /// A new scene, not yet live; null after one error line on failure.
-  static std::unique_ptr<Scene> load(std::string_view sceneName);
-  /// Throws LoadError.
-  static std::unique_ptr<Scene> parse(const Json& file, const std::string& label, const std::string& sceneName);
+  /// Strict loads refuse a file at its first content error; for shipped
+  /// content, whose scenes must load without one. Off by default.
+  static void setStrict(bool strict);
+  [[nodiscard]] static bool strict();
+
+  /// A new scene, not yet live; null after one error line when refused.
+  [[nodiscard]] static std::unique_ptr<Scene> load(std::string_view sceneName);
+  /// Throws LoadError (RefusedFile, or any content error when strict).
+  [[nodiscard]] static std::unique_ptr<Scene> parse(const Json& file, const std::string& label, const std::string& sceneName);
   /// Builds `objects` (one object or an array) into the active scene, under
   /// `parent`; their awakes and onEnables run. Returns the first root, or
   /// null after one error line.
@@ -37,7 +53,7 @@ class SceneLoader {
   /// inside the copy point into the copy, references outside stay.
   static GameObject* clone(const GameObject& original, Node* parent = nullptr);
   /// The object and its subtree as scene JSON (ids from `sx`).
-  static Json save(const GameObject& root, SaveContext& sx);
+  [[nodiscard]] static Json save(const GameObject& root, SaveContext& sx);
 };
 
 }  // namespace tp

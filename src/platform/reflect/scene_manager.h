@@ -36,7 +36,7 @@ class AsyncOperation {
 /// replaces an earlier one that has not finished.
 class SceneManager : public EngineSystem {
  public:
-  int order() const override { return 1000; }
+  FramePhase phase() const override { return FramePhase::SceneLoads; }
   void frameEnd() override;
 
   static void loadScene(std::string_view name);

@@ -19,9 +19,9 @@ enum class ArgKind { None, Bool, Int, Float, String, Object, Component, Node, En
 
 const char* argKindName(ArgKind kind);
 /// The natural kind of a value (Object for both reference alternatives).
-ArgKind valueKind(const Value& value);
+[[nodiscard]] ArgKind valueKind(const Value& value);
 /// Whether a parameter of `kind` can take `value` (an int fills a float, a
 /// name or number fills an enumeration, an object fills a component or node).
-bool accepts(ArgKind kind, const Value& value);
+[[nodiscard]] bool accepts(ArgKind kind, const Value& value);
 
 }  // namespace tp

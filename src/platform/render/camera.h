@@ -8,7 +8,7 @@
 
 #include "platform/core/component.h"
 #include "platform/physics/ray.h"
-#include "platform/reflect/registry.h"
+#include "platform/reflect/binder_fwd.h"
 #include "platform/render/render_world.h"
 
 namespace tp {

@@ -2,6 +2,7 @@
 #include "platform/render/light.h"
 
 #include "platform/core/engine.h"
+#include "platform/reflect/registry.h"
 #include "platform/render/render_world.h"
 
 namespace tp {

@@ -3,7 +3,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/core/component.h"
-#include "platform/reflect/registry.h"
+#include "platform/reflect/binder_fwd.h"
 
 namespace tp {
 

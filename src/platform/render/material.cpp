@@ -10,6 +10,7 @@
 
 #include "platform/core/log.h"
 #include "platform/reflect/assets.h"
+#include "platform/reflect/field_codec.h"
 
 namespace tp {
 

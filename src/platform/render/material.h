@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include <glm/glm.hpp>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "platform/render/texture.h"
 

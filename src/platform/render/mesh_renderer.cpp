@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/render/mesh_renderer.h"
 
+#include "platform/reflect/registry.h"
+
 namespace tp {
 
 void MeshRenderer::bind(Binder<MeshRenderer>& b) {

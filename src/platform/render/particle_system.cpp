@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "platform/core/engine.h"
+#include "platform/reflect/registry.h"
 #include "platform/render/render_world.h"
 
 namespace tp {

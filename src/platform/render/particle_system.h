@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "platform/core/component.h"
-#include "platform/reflect/registry.h"
+#include "platform/reflect/binder_fwd.h"
 #include "platform/render/particle_emitter.h"
 
 namespace tp {

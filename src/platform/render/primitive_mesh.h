@@ -9,7 +9,7 @@
 
 namespace tp {
 
-/// The built-in meshes. Sizes follow the common engine model: box 1x1x1,
+/// The built-in meshes, in unit sizes that scene files rely on: box 1x1x1,
 /// sphere diameter 1, capsule and cylinder 2 high and 1 wide along +Y,
 /// plane 10x10 facing +Y, quad 1x1 in XY facing -Z. All centred on the origin.
 enum class PrimitiveType { Box, Sphere, Capsule, Cylinder, Plane, Quad };

@@ -9,7 +9,7 @@
 namespace tp {
 
 /// The scene's look that is not tied to any object: sky, fog and ambient light.
-/// Process-wide, as in the common engine model (RenderSettings::fog = true).
+/// Process-wide: one look for the running scene (RenderSettings::fog = true).
 struct RenderSettings {
   /// The sky: its main texture is drawn around the camera (tinted by its
   /// colour); without a texture, a gradient from its colour at the top to

@@ -65,7 +65,7 @@ void addRenderer(Renderer& r, FrameScene& out) {
     item.uvOffset = material->textureOffset();
     item.uvScale = material->textureScale();
   } else {
-    item.color = {1, 0, 1, 1};  // no material: magenta, as in the common engine model
+    item.color = {1, 0, 1, 1};  // no material: magenta, so a missing one stands out
   }
   (item.color.a < 0.999f ? out.transparent : out.opaque).push_back(item);
 }

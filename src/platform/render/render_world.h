@@ -35,6 +35,7 @@ class RenderWorld : public EngineSystem {
   void add(Light& l);
   void add(ParticleSystem& p);
 
+  FramePhase phase() const override { return FramePhase::Particles; }
   void advance(double dt) override;
 
   /// Fills `out` with what is visible to `view` now: enabled renderers of

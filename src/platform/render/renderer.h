@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
-#include "platform/reflect/registry.h"
+#include "platform/reflect/binder_fwd.h"
 #include "platform/render/material.h"
 
 namespace tp {
@@ -13,7 +13,7 @@ namespace tp {
 /// the `enabled` flag (a disabled renderer, or one on an inactive object, is
 /// not drawn).
 ///
-/// Materials follow the common engine model. sharedMaterial() is the slot as
+/// Materials come in two slots. sharedMaterial() is the slot as
 /// assigned, usually an asset that other renderers use too: changing it changes
 /// them all. material() gives this renderer its own copy the first time it is
 /// read (and from then on the slot holds that copy, so sharedMaterial() returns

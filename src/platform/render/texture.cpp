@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "platform/render/texture.h"
 
-
 #include "platform/core/log.h"
 #include "platform/reflect/assets.h"
+#include "platform/reflect/field_codec.h"
 
 // stb_image is compiled here with static linkage, so it never clashes with the
 // system's libstb that the renderer links for writing screenshots.
@@ -98,6 +98,16 @@ std::shared_ptr<Texture> TextureLibrary::find(std::string_view name) {
   if (!texture) texture = Texture::makePlaceholder(std::string(name));
   cache_.emplace(std::string(name), texture);
   return texture;
+}
+
+void Codec<std::shared_ptr<Texture>>::read(const Json& j, std::shared_ptr<Texture>& v, LoadContext& cx) {
+  if (j.is_null()) return v.reset();
+  if (!j.is_string()) cx.fail("expected a texture name, got " + j.dump());
+  v = Texture::find(j.get<std::string>());
+}
+
+Json Codec<std::shared_ptr<Texture>>::write(const std::shared_ptr<Texture>& v, SaveContext&) {
+  return v ? Json(v->name()) : Json(nullptr);
 }
 
 }  // namespace tp

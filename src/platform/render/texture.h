@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/reflect/field_codec.h"
+#include "platform/reflect/codec_fwd.h"
 
 namespace tp {
 
@@ -69,12 +69,8 @@ class TextureLibrary {
 /// Texture fields in scene files are texture names ("" or null for none).
 template <>
 struct Codec<std::shared_ptr<Texture>> {
-  static void read(const Json& j, std::shared_ptr<Texture>& v, LoadContext& cx) {
-    if (j.is_null()) return v.reset();
-    if (!j.is_string()) cx.fail("expected a texture name, got " + j.dump());
-    v = Texture::find(j.get<std::string>());
-  }
-  static Json write(const std::shared_ptr<Texture>& v, SaveContext&) { return v ? Json(v->name()) : Json(nullptr); }
+  static void read(const Json& j, std::shared_ptr<Texture>& v, LoadContext& cx);
+  static Json write(const std::shared_ptr<Texture>& v, SaveContext&);
 };
 
 }  // namespace tp

@@ -31,7 +31,7 @@ void ensureSystem();
 /// Once a frame, before the audio system, hands finished lines to the audio backend.
 class SpeechSystem : public EngineSystem {
  public:
-  int order() const override { return 1100; }
+  FramePhase phase() const override { return FramePhase::Speech; }
   void advance(double dt) override;
 };
 

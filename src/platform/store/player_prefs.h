@@ -18,12 +18,12 @@ class PlayerPrefs {
   PlayerPrefs() = delete;
 
   /// The stored int, or `def` when the key is absent or holds a string.
-  static int GetInt(std::string_view key, int def = 0);
+  [[nodiscard]] static int GetInt(std::string_view key, int def = 0);
   static void SetInt(std::string_view key, int value);
   /// The stored string, or `def` when the key is absent or holds an int.
-  static std::string GetString(std::string_view key, std::string_view def = "");
+  [[nodiscard]] static std::string GetString(std::string_view key, std::string_view def = "");
   static void SetString(std::string_view key, std::string_view value);
-  static bool HasKey(std::string_view key);
+  [[nodiscard]] static bool HasKey(std::string_view key);
   static void DeleteKey(std::string_view key);
 
   /// Runs `writes` (calls of the setters above) as one transaction: all of them are

@@ -38,7 +38,7 @@ class TweenSystem : public EngineSystem {
     std::function<void()> onComplete;
   };
 
-  int order() const override { return 120; }
+  FramePhase phase() const override { return FramePhase::Tweens; }
   void advance(double dt) override;
 
   TweenId start(GameObject& target, Op op, const TweenArgs& args);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/ui/button.h"
 
+#include "platform/reflect/registry.h"
+
 namespace tp {
 
 void Button::onPointerClickUI(const UIPointerEvent&) {

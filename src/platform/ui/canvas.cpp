@@ -2,6 +2,7 @@
 #include "platform/ui/canvas.h"
 
 #include "platform/core/game_object.h"
+#include "platform/reflect/registry.h"
 #include "platform/render/camera.h"
 #include "platform/ui/canvas_scaler.h"
 #include "platform/ui/graphic_raycaster.h"

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/core/game_object.h"
+#include "platform/reflect/registry.h"
 
 namespace tp {
 namespace {

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 #include "platform/core/component.h"
-#include "platform/reflect/registry.h"
+#include "platform/reflect/binder_fwd.h"
 
 namespace tp {
 
 class GameObject;
 
-/// Settings for a whole UI subtree (the common engine model):
+/// Settings for a whole UI subtree:
 /// - alpha multiplies the colour alpha of every graphic below it (groups
 ///   nest by multiplying). It changes only how things look: an element under
 ///   a group with alpha 0 still takes and blocks clicks.

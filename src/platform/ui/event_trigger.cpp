@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/ui/event_trigger.h"
 
+#include "platform/reflect/registry.h"
+
 namespace tp {
 
 void EventTrigger::bind(Binder<EventTrigger>& b) {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 #include "platform/reflect/event_list.h"
-#include "platform/reflect/registry.h"
+#include "platform/reflect/binder_fwd.h"
 #include "platform/ui/pointer_handlers.h"
 
 namespace tp {

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/core/game_object.h"
+#include "platform/reflect/registry.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/ui/image.h"
 
+#include "platform/reflect/registry.h"
 #include "platform/ui/ui_values.h"
 
 namespace tp {

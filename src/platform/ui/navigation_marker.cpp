@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "platform/core/game_object.h"
+#include "platform/reflect/registry.h"
 #include "platform/render/camera.h"
 
 namespace tp {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/ui/outline.h"
 
+#include "platform/reflect/registry.h"
+
 namespace tp {
 
 void Outline::bind(Binder<Outline>& b) {

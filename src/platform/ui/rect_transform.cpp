@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/game_object.h"
+#include "platform/reflect/registry.h"
 #include "platform/render/camera.h"
 #include "platform/ui/canvas.h"
 

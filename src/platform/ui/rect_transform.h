@@ -5,8 +5,9 @@
 #include <glm/glm.hpp>
 
 #include "platform/core/component.h"
+#include "platform/core/game_object.h"
 #include "platform/physics/canvas_rect.h"
-#include "platform/reflect/registry.h"
+#include "platform/reflect/binder_fwd.h"
 #include "platform/ui/rect.h"
 
 namespace tp {
@@ -14,7 +15,7 @@ namespace tp {
 class Canvas;
 
 /// The rectangle of a UI element, laid out inside the rectangle of its
-/// parent's RectTransform (the common engine model):
+/// parent's RectTransform:
 /// - anchorMin / anchorMax: normalised points of the parent rectangle that the
 ///   element's corners follow; equal anchors pin a point, different anchors
 ///   stretch the element with its parent.
@@ -42,7 +43,7 @@ class RectTransform : public Component, public CanvasRectSource {
   glm::vec2 pivot() const { return pivot_; }
   glm::vec2 sizeDelta() const { return sizeDelta_; }
   glm::vec2 anchoredPosition() const;
-  /// Each setter keeps the anchoredPosition (the common model's behaviour).
+  /// Each setter keeps the anchoredPosition, so the element stays put.
   void setAnchorMin(glm::vec2 v);
   void setAnchorMax(glm::vec2 v);
   void setPivot(glm::vec2 v);

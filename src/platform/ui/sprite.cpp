@@ -6,6 +6,7 @@
 
 #include "platform/core/log.h"
 #include "platform/reflect/assets.h"
+#include "platform/reflect/field_codec.h"
 #include "platform/render/texture.h"
 
 namespace tp {

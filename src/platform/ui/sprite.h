@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/reflect/field_codec.h"
+#include "platform/reflect/codec_fwd.h"
 #include "platform/ui/rect.h"
 
 namespace tp {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/ui/text.h"
 
+#include "platform/reflect/registry.h"
+
 namespace tp {
 
 void Text::bind(Binder<Text>& b) {

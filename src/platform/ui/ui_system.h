@@ -56,7 +56,7 @@ class UISystem : public EngineSystem {
   static UISystem* find();
 
   /// Before the input system's pointer step, which calls back into the UI.
-  int order() const override { return -60; }
+  FramePhase phase() const override { return FramePhase::Ui; }
   /// Frame step 3: lays out every canvas.
   void input() override;
 

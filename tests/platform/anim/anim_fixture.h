@@ -7,6 +7,7 @@
 #include "platform/anim/animator.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/reflect/registry.h"
 
 namespace tp::test {
 

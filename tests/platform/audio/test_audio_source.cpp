@@ -8,7 +8,9 @@
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/reflect/registry.h"
 #include "platform/reflect/scene_loader.h"
+#include "support/strict_loads.h"
 
 namespace tp {
 namespace {
@@ -190,8 +192,9 @@ TEST_F(AudioSourceTest, EventListsReachPlayStopAndPlayOneShotByName) {
 }
 
 TEST_F(AudioSourceTest, AClipThatIsNotANameIsALoadErrorNamingTheField) {
+  test::StrictLoads strict;  // a strict load shows the content error as a refused load
   try {
-    SceneLoader::parse(Json::parse(R"({"objects": [{"name": "Bad", "components": [
+    (void)SceneLoader::parse(Json::parse(R"({"objects": [{"name": "Bad", "components": [
                          {"type": "AudioSource", "clip": 5}]}]})"),
                        "bad.json", "Bad");
     FAIL() << "loaded";

@@ -9,6 +9,7 @@
 #include "platform/core/log.h"
 #include "platform/reflect/assets.h"
 #include "platform/reflect/scene_loader.h"
+#include "support/strict_loads.h"
 
 namespace tp::test {
 namespace {
@@ -72,25 +73,54 @@ struct BadScene {
 
 void PrintTo(const BadScene& c, std::ostream* os) { *os << c.name; }
 
-class LoaderErrors : public Loader, public ::testing::WithParamInterface<BadScene> {};
+class LoaderErrors : public Loader, public ::testing::WithParamInterface<BadScene> {
+ protected:
+  /// The case's scene with one more, sound object after its own.
+  static Json withIntactObject(const char* text) {
+    Json scene = Json::parse(text);
+    scene["objects"].push_back(Json::parse(R"({"name": "Intact", "components": [{"type": "Probe"}]})"));
+    return scene;
+  }
+};
 
-TEST_P(LoaderErrors, FailCleanlyNamingFileObjectComponentAndField) {
+TEST_P(LoaderErrors, SkipOnlyTheirPartWithOneLineNamingFileObjectComponentAndField) {
   const BadScene& c = GetParam();
+  ScopedLogCapture log;
+  std::unique_ptr<Scene> scene = SceneLoader::parse(withIntactObject(c.text), "scenes/Test.json", "Test");
+  ASSERT_EQ(log.errorCount(), 1);
+  const std::string& line = log.sink().lines.front().text;
+  EXPECT_NE(line.find("scenes/Test.json"), std::string::npos) << line;
+  EXPECT_NE(line.find(c.mustName), std::string::npos) << line;
+  GameObject* intact = scene->findByPath("Intact");
+  ASSERT_NE(intact, nullptr);
+  EXPECT_NE(intact->getComponent<Probe>(), nullptr);
+  EXPECT_NE(scene->findByPath("A"), nullptr) << "the damaged object itself stays";
+}
+
+TEST_P(LoaderErrors, RefuseAStrictLoadNamingFileObjectComponentAndFieldAndLeaveNothing) {
+  const BadScene& c = GetParam();
+  test::StrictLoads strict;
   std::string message;
   try {
-    parse(c.text);
+    (void)SceneLoader::parse(withIntactObject(c.text), "scenes/Test.json", "Test");
   } catch (const LoadError& e) {
     message = e.what();
   }
   EXPECT_NE(message.find("scenes/Test.json"), std::string::npos) << message;
   EXPECT_NE(message.find(c.mustName), std::string::npos) << message;
+
+  ScopedLogCapture log;
+  const int before = engine.activeScene().objectCount();
+  EXPECT_EQ(SceneLoader::instantiate(withIntactObject(c.text)["objects"], nullptr, "scenes/Test.json"), nullptr);
+  EXPECT_EQ(engine.activeScene().objectCount(), before);
+  EXPECT_EQ(log.errorCount(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, LoaderErrors,
     ::testing::Values(
         BadScene{"unknownType", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
-                 "object 'A': unknown component type 'Nope'"},
+                 "object 'A', component Nope: unknown component type 'Nope'"},
         BadScene{"unknownField", R"({"objects": [{"name": "A", "components": [{"type": "Holder", "cnt": 1}]}]})",
                  "component Holder, field 'cnt': Holder has no field 'cnt'"},
         BadScene{"wrongType", R"({"objects": [{"name": "A", "components": [{"type": "Holder", "count": "x"}]}]})",
@@ -134,10 +164,85 @@ INSTANTIATE_TEST_SUITE_P(
         BadScene{"hugeEventArg",
                  R"({"objects": [{"id": "a", "name": "A", "components": [{"type": "Holder", "onFire": [{"target": "a", "component": "Holder", "op": "Set", "arg": 4294967298}]}]}]})",
                  "field 'onFire': argument 4294967298 is too large"},
-        BadScene{"notAScene", R"({"things": []})", "a scene file is"}),
+        BadScene{"componentWithoutType", R"({"objects": [{"name": "A", "components": [{"count": 1}]}]})",
+                 "object 'A': a component needs a \"type\""},
+        BadScene{"missingPrefabChild", R"({"objects": [{"name": "A", "children": [{"prefab": "NoSuchPrefab"}]}]})",
+                 "object 'A': prefab: prefabs/NoSuchPrefab.json: cannot open"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct RefusedFileCase {
+  const char* name;
+  const char* scene;
+  const char* prefab;  // prefabs/Loop.json, or null
+  const char* mustName;
+};
+
+void PrintTo(const RefusedFileCase& c, std::ostream* os) { *os << c.name; }
+
+class RefusedFiles : public Loader, public ::testing::WithParamInterface<std::tuple<RefusedFileCase, bool>> {};
+
+TEST_P(RefusedFiles, AreRefusedWholeInBothModesWithOneLine) {
+  const auto& [c, strictMode] = GetParam();
+  SceneLoader::setStrict(strictMode);
+  ScopedLogCapture log;
+  TempDir temp;
+  std::filesystem::create_directories(temp.path() / "scenes");
+  std::filesystem::create_directories(temp.path() / "prefabs");
+  std::ofstream(temp.path() / "scenes" / "Bad.json") << c.scene;
+  if (c.prefab) std::ofstream(temp.path() / "prefabs" / "Loop.json") << c.prefab;
+  assets::setRoot(temp.path());
+  auto scene = SceneLoader::load("Bad");
+  assets::setRoot({});
+  SceneLoader::setStrict(false);
+  EXPECT_EQ(scene, nullptr);
+  ASSERT_EQ(log.errorCount(), 1);
+  EXPECT_NE(log.sink().lines.front().text.find(c.mustName), std::string::npos) << log.sink().lines.front().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RefusedFiles,
+    ::testing::Combine(
+        ::testing::Values(
+            RefusedFileCase{"malformedJson", R"({"objects": [{"name": "A",)", nullptr, "scenes/Bad.json: not valid JSON"},
+            RefusedFileCase{"notAScene", R"({"things": []})", nullptr, "scenes/Bad.json: a scene file is"},
+            RefusedFileCase{"malformedPrefab", R"({"objects": [{"name": "A"}, {"prefab": "Loop"}]})", "{\"name\": ",
+                            "prefabs/Loop.json: not valid JSON"},
+            RefusedFileCase{"prefabContainingItself", R"({"objects": [{"prefab": "Loop"}]})",
+                            R"({"name": "Loop", "children": [{"name": "Inner", "children": [{"prefab": "Loop"}]}]})",
+                            "prefab 'Loop' contains itself"}),
+        ::testing::Bool()),
+    [](const auto& info) {
+      return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "Strict" : "Forgiving");
+    });
+
+TEST_F(Loader, ASkippedPartLeavesTheRestOfItsComponentAndObjectAsWritten) {
+  ScopedLogCapture log;
+  Holder& h = load(R"({"objects": [
+    {"name": "H", "position": "up", "tag": "Player", "components": [
+      {"type": "Nope", "count": 9},
+      {"type": "Holder", "count": 4, "speed": "fast", "mode": "Asleep", "target": "ghost", "text": "kept",
+       "list": ["box", 7], "probe": "box",
+       "onFire": [{"target": "box", "component": "Probe", "op": "NoSuchOp"}, {"target": "box", "op": "SetActive", "arg": true}]}]},
+    {"id": "box", "name": "Box", "components": [{"type": "Probe"}]}]})");
+  EXPECT_EQ(log.errorCount(), 7) << "Nope, position, speed, mode, target, list[1] and one call";
+  EXPECT_EQ(h.count, 4);
+  EXPECT_FLOAT_EQ(h.speed, 1.5f) << "a skipped field keeps its default";
+  EXPECT_EQ(h.mode, Mode::Calm);
+  EXPECT_FALSE(h.target);
+  ASSERT_EQ(h.list.size(), 2u) << "a bad reference leaves only its element empty";
+  EXPECT_EQ(h.list[0].get(), engine.activeScene().findByPath("Box"));
+  EXPECT_FALSE(h.list[1]);
+  EXPECT_EQ(h.text, "kept");
+  ASSERT_TRUE(h.probe);
+  EXPECT_EQ(h.probe->gameObject().name(), "Box");
+  EXPECT_EQ(h.onFire.calls().size(), 1u);
+  EXPECT_EQ(h.gameObject().tag(), "Player");
+  EXPECT_EQ(h.node().localPosition(), glm::vec3(0));
+  EXPECT_EQ(h.gameObject().components().size(), 1u);
+}
+
 TEST_F(Loader, AFailedSceneLoadLeavesTheCurrentSceneAndLogsOneLine) {
+  test::StrictLoads strict;
   ScopedLogCapture log;
   TempDir temp;
   const std::filesystem::path& dir = temp.path();

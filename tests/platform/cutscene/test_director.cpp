@@ -8,6 +8,7 @@
 #include "platform/core/log.h"
 #include "platform/core/node.h"
 #include "platform/cutscene/cutscene_director.h"
+#include "platform/reflect/registry.h"
 #include "platform/reflect/scene_loader.h"
 
 namespace tp::test {

@@ -14,6 +14,7 @@
 #include "platform/nav/third_person_character.h"
 #include "platform/physics/character_controller.h"
 #include "platform/physics/shape_colliders.h"
+#include "platform/reflect/registry.h"
 #include "platform/reflect/scene_loader.h"
 
 namespace tp {

@@ -6,6 +6,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/shape_colliders.h"
 #include "platform/reflect/scene_loader.h"
+#include "support/strict_loads.h"
 #include "recorder.h"
 
 namespace tp::test {
@@ -138,8 +139,9 @@ TEST_F(PhysicsComponents, RigidbodyConstraintsTakeAnyCombinationOfFreezeBitsAndN
   engine.replaceActiveScene(std::move(scene));
   EXPECT_EQ(GameObject::find("B")->getComponent<Rigidbody>()->constraints(),
             RigidbodyConstraints::FreezePositionY | RigidbodyConstraints::FreezeRotation);
-  EXPECT_THROW(SceneLoader::parse(body("1"), "test", "Load"), LoadError);  // bit 0 is no freeze flag
-  EXPECT_THROW(SceneLoader::parse(body("128"), "test", "Load"), LoadError);
+  test::StrictLoads strict;  // a strict load shows the refused value as a refused load
+  EXPECT_THROW((void)SceneLoader::parse(body("1"), "test", "Load"), LoadError);  // bit 0 is no freeze flag
+  EXPECT_THROW((void)SceneLoader::parse(body("128"), "test", "Load"), LoadError);
 }
 
 TEST_F(PhysicsComponents, CharacterControllerIsStoppedByAWallAndSlidesAlongIt) {

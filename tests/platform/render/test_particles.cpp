@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/render/particle_system.h"
+#include "platform/reflect/registry.h"
 #include "platform/render/render_world.h"
 #include "render_fixture.h"
 

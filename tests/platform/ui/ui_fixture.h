@@ -7,6 +7,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/reflect/registry.h"
 #include "platform/reflect/scene_loader.h"
 #include "platform/render/camera.h"
 #include "platform/ui/button.h"

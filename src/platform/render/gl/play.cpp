@@ -34,7 +34,7 @@ class GlDrawSystem : public EngineSystem {
  public:
   GlDrawSystem(GlWindow& window, SceneRenderer& scene, gl::Painter2D& painter, gl::TextPainter& text)
       : window_(window), scene_(scene), ui_(painter, text, scene.textures()) {}
-  int order() const override { return 900; }
+  FramePhase phase() const override { return FramePhase::Draw; }
 
   void render() override {
     glm::ivec2 size = window_.drawableSize();

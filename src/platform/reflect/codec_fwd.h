@@ -1,0 +1,17 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+#include <nlohmann/json_fwd.hpp>
+
+namespace tp {
+
+using Json = nlohmann::json;
+class LoadContext;
+class SaveContext;
+
+/// How a field type reads from and writes to scene JSON. Headers declare
+/// specialisations for their own field types here; the definitions, and the
+/// built-in codecs, are in field_codec.h, which only .cpp files include.
+template <class T, class = void>
+struct Codec;
+
+}  // namespace tp
