@@ -100,7 +100,7 @@ void Codec<glm::quat>::read(const Json& j, glm::quat& q, LoadContext& cx) {
     Codec<glm::vec4>::read(j, v, cx);
     q = glm::normalize(glm::quat(v.w, v.x, v.y, v.z));
   } else {
-    cx.fail("expected Euler degrees [x, y, z] or a quaternion [x, y, z, w], got " + j.dump());
+    cx.fail("expected Euler degrees [x, y, z] or a quaternion [x, y, z, w], got " + json::excerpt(j));
   }
 }
 
