@@ -43,6 +43,14 @@ void PlayRecorder::feed(const InputFeed& f) {
       return;
     }
     case InputFeed::Kind::Key: add({{"key", f.name}, {"down", f.down}}); return;
+    case InputFeed::Kind::TouchDown:
+    case InputFeed::Kind::TouchMove:
+    case InputFeed::Kind::TouchUp: {
+      const char* what = f.kind == InputFeed::Kind::TouchDown ? "down" : f.kind == InputFeed::Kind::TouchMove ? "move" : "up";
+      add({{"touch", what}, {"finger", f.finger}, {"x", f.position.x}, {"y", f.position.y}});
+      return;
+    }
+    case InputFeed::Kind::Look: add({{"look", {f.position.x, f.position.y}}}); return;
     case InputFeed::Kind::Axis:
     case InputFeed::Kind::ClearAxis: {
       std::optional<float> value;

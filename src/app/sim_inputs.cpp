@@ -59,6 +59,26 @@ bool applyPointer(const SimEvent& e) {
   return true;
 }
 
+/// A touch's point; a lift without one stays where the finger is.
+std::optional<glm::vec2> touchPoint(const SimEvent& e) {
+  if (e.kind == SimEvent::Kind::TouchUp && !e.point && e.object.empty())
+    for (const Touch& t : Input::state().touches())
+      if (t.fingerId == e.finger) return t.position;
+  return aim(e);
+}
+
+bool applyTouch(const SimEvent& e) {
+  auto point = touchPoint(e);
+  if (!point) {
+    error("sim: " + e.describe() + ": no such object on the screen");
+    return false;
+  }
+  if (e.kind == SimEvent::Kind::TouchDown) Input::touchDown(e.finger, *point);
+  else if (e.kind == SimEvent::Kind::TouchMove) Input::touchMove(e.finger, *point);
+  else Input::touchUp(e.finger, *point);
+  return true;
+}
+
 bool applyClick(const SimEvent& e) {
   GameObject* o = findLiveObject(e.object);
   if (!o) {
@@ -106,6 +126,12 @@ bool applyFact(const SimEvent& e, SimChecks& checks) {
 
 }  // namespace
 
+bool applySimEvent(const SimEvent& e) {
+  static const LogWatch nothing({});
+  SimChecks checks{nothing};
+  return applySimEvent(e, checks);
+}
+
 bool applySimEvent(const SimEvent& e, SimChecks& checks) {
   if (e.kind == SimEvent::Kind::Expect || e.kind == SimEvent::Kind::Print) return applyFact(e, checks);
   log("sim: " + e.describe());
@@ -120,6 +146,10 @@ bool applySimEvent(const SimEvent& e, SimChecks& checks) {
       else Input::clearAxis(e.name);
       return true;
     case SimEvent::Kind::Call: return applyCall(e);
+    case SimEvent::Kind::TouchDown:
+    case SimEvent::Kind::TouchMove:
+    case SimEvent::Kind::TouchUp: return applyTouch(e);
+    case SimEvent::Kind::Look: Input::addLookMotion(*e.point); return true;
     case SimEvent::Kind::Expect:
     case SimEvent::Kind::Print: return applyFact(e, checks);
   }

@@ -36,6 +36,8 @@ options:
                      unknown type or field, a wrong value, a dangling
                      reference) instead of skipping that part with an error line
   --log WHERE        stdout (default), quiet, or a file path
+  --debug-enemy      log each change of the enemy's state, one line each:
+                     enemy: frame N: OLD -> NEW (why)
   --help             this text
 
 script: {"events": [ ... ]}, each event with "at" (seconds) or "frame":
@@ -43,6 +45,10 @@ script: {"events": [ ... ]}, each event with "at" (seconds) or "frame":
   {"at": 1.0, "pointer": "down", "object": "/Path/To/Object"}
   {"at": 1.1, "pointer": "move", "x": 700, "y": 360}
   {"at": 1.2, "pointer": "up"}
+  {"at": 1.0, "touch": "down", "finger": 2, "x": 900, "y": 300}   fingers kept apart by id;
+  {"at": 1.1, "touch": "move", "finger": 2, "x": 950, "y": 300}   the first one down is the pointer
+  {"at": 1.2, "touch": "up", "finger": 2}
+  {"at": 1.3, "look": [12, -4]}                          turns the view as a right-button drag
   {"at": 2.0, "click": "/Canvas/Panel/Button"}           a UI button click
   {"at": 3.0, "key": "Escape", "down": true}
   {"at": 3.0, "axis": "Horizontal", "value": 1}          "value": null releases the axis
@@ -91,6 +97,8 @@ std::optional<SimOptions> parseSimOptions(const std::vector<std::string>& args, 
       o.help = true;
     } else if (a == "--offline") {
       o.offline = true;
+    } else if (a == "--debug-enemy") {
+      o.debugEnemy = true;
     } else if (a == "--strict") {
       o.strict = true;
     } else if (a == "--scene") {

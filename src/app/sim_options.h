@@ -26,6 +26,7 @@ struct SimOptions {
   std::optional<std::filesystem::path> script;
   std::string log = "stdout";          // stdout, quiet, or a file path
   bool offline = false;                // reachability reports no connection
+  bool debugEnemy = false;             // one log line per change of the enemy's state
   bool strict = false;                 // a scene with any content error is refused
   bool help = false;
 };

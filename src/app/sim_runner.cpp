@@ -11,6 +11,7 @@
 #include "app/app_setup.h"
 #include "app/sim_script.h"
 #include "app/trace_hash.h"
+#include "enemy/enemy_debug.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/reflect/scene_loader.h"
@@ -122,6 +123,7 @@ int runSim(const SimOptions& o) {
   SimChecks checks{*watch};
 
   startServices({o.dataDir, o.offline, false});
+  enemy_debug::setStateLog(o.debugEnemy);
   if (o.level) PlayerPrefs::SetInt("Activity", *o.level);
   if (events.screen()) Camera::setScreenSize(*events.screen());
   int status = kSimCompleted;
@@ -148,6 +150,7 @@ int runSim(const SimOptions& o) {
     }
   }
   stopServices();
+  enemy_debug::setStateLog(false);
   log("sim: trace hash " + trace->text());
   if (status == kSimCompleted && checks.failed > 0) {
     error("sim: " + std::to_string(checks.failed) + " expectation(s) failed");

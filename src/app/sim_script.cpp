@@ -36,20 +36,33 @@ SimEvent parseEvent(const Json& j, size_t index) {
     if (!j.contains(key) || !j[key].is_string()) throw fail(std::string("needs \"") + key + "\" as a string");
     return j[key].get<std::string>();
   };
-  if (j.contains("pointer")) {
-    std::string what = text("pointer");
-    if (what == "down") e.kind = SimEvent::Kind::PointerDown;
-    else if (what == "move") e.kind = SimEvent::Kind::PointerMove;
-    else if (what == "up") e.kind = SimEvent::Kind::PointerUp;
-    else throw fail("\"pointer\" is down, move or up");
+  if (j.contains("pointer") || j.contains("touch")) {
+    const bool touch = j.contains("touch");
+    const char* key = touch ? "touch" : "pointer";
+    std::string what = text(key);
+    using K = SimEvent::Kind;
+    if (what == "down") e.kind = touch ? K::TouchDown : K::PointerDown;
+    else if (what == "move") e.kind = touch ? K::TouchMove : K::PointerMove;
+    else if (what == "up") e.kind = touch ? K::TouchUp : K::PointerUp;
+    else throw fail(std::string("\"") + key + "\" is down, move or up");
+    if (touch) {
+      if (!j.value("finger", Json()).is_number_integer()) throw fail("a touch event needs an integer \"finger\"");
+      e.finger = j["finger"].get<long long>();
+    }
     if (j.contains("object")) {
       e.object = text("object");
     } else if (j.contains("x") || j.contains("y")) {
       if (!j.value("x", Json()).is_number() || !j.value("y", Json()).is_number()) throw fail("\"x\" and \"y\" are numbers");
       e.point = glm::vec2(j["x"].get<float>(), j["y"].get<float>());
-    } else if (e.kind != SimEvent::Kind::PointerUp) {
-      throw fail("a pointer event needs \"x\" and \"y\" or \"object\"");
+    } else if (e.kind != K::PointerUp && e.kind != K::TouchUp) {
+      throw fail(std::string("a ") + key + " event needs \"x\" and \"y\" or \"object\"");
     }
+  } else if (j.contains("look")) {
+    e.kind = SimEvent::Kind::Look;
+    const Json& motion = j["look"];
+    if (!motion.is_array() || motion.size() != 2 || !motion[0].is_number() || !motion[1].is_number())
+      throw fail("\"look\" is [x, y], the view's drag in pixels");
+    e.point = glm::vec2(motion[0].get<float>(), motion[1].get<float>());
   } else if (j.contains("click")) {
     e.kind = SimEvent::Kind::Click;
     e.object = text("click");
@@ -82,7 +95,7 @@ SimEvent parseEvent(const Json& j, size_t index) {
     if (expect && !fact.contains("is")) throw fail("an expectation needs the value it \"is\"");
     if (expect) e.expected = fact["is"];
   } else {
-    throw fail("needs one of \"pointer\", \"click\", \"key\", \"axis\", \"call\", \"expect\" or \"print\"");
+    throw fail("needs one of \"pointer\", \"touch\", \"look\", \"click\", \"key\", \"axis\", \"call\", \"expect\" or \"print\"");
   }
   return e;
 }
@@ -90,10 +103,12 @@ SimEvent parseEvent(const Json& j, size_t index) {
 }  // namespace
 
 std::string SimEvent::describe() const {
-  static const char* kinds[] = {"pointer down", "pointer move", "pointer up", "click", "key",
-                                "axis",         "call",         "expect",     "print"};
+  static const char* kinds[] = {"pointer down", "pointer move", "pointer up", "click",      "key",
+                                "axis",         "call",         "touch down", "touch move", "touch up",
+                                "look",         "expect",       "print"};
   std::string out = kinds[static_cast<int>(kind)];
   if (kind == Kind::Expect || kind == Kind::Print) return out + " " + fact.describe();
+  if (kind >= Kind::TouchDown && kind <= Kind::TouchUp) out += " finger " + std::to_string(finger);
   if (!object.empty()) out += " " + object;
   if (!component.empty()) out += " " + component;
   if (!name.empty()) out += " " + name;
@@ -106,7 +121,11 @@ bool SimEvent::isInput() const {
     case Kind::PointerMove:
     case Kind::PointerUp:
     case Kind::Key:
-    case Kind::Axis: return true;
+    case Kind::Axis:
+    case Kind::TouchDown:
+    case Kind::TouchMove:
+    case Kind::TouchUp:
+    case Kind::Look: return true;
     default: return false;
   }
 }

@@ -14,16 +14,17 @@ namespace tp::app {
 
 /// One timed input of a sim script.
 struct SimEvent {
-  enum class Kind { PointerDown, PointerMove, PointerUp, Click, Key, Axis, Call, Expect, Print };
+  enum class Kind { PointerDown, PointerMove, PointerUp, Click, Key, Axis, Call, TouchDown, TouchMove, TouchUp, Look, Expect, Print };
   Kind kind;
   std::optional<double> at;         // seconds of sim time
   std::optional<long long> frame;   // or a frame number
-  std::optional<glm::vec2> point;   // screen pixels
+  std::optional<glm::vec2> point;   // screen pixels; look: the motion in pixels
   std::string object;               // object path (pointer on object, click, call)
   std::string name;                 // key or axis name, or the operation
   std::string component;            // for calls
   bool down = true;                 // keys
   std::optional<float> value;       // axes; none releases the axis
+  long long finger = 0;             // touches: the finger's id
   nlohmann::json arg;               // call argument
   SimFact fact;                     // expect, print
   nlohmann::json expected;          // expect
@@ -68,5 +69,8 @@ struct SimChecks {
 /// Applies one event to the running game; returns false (after one log line)
 /// when the event names something that is not there or an expectation fails.
 bool applySimEvent(const SimEvent& event, SimChecks& checks);
+/// The same for callers that count no expectations (tests, bots): a failed one still logs
+/// its error line, and a "logged" fact watches nothing.
+bool applySimEvent(const SimEvent& event);
 
 }  // namespace tp::app

@@ -15,3 +15,11 @@ T& requireComponent(tp::GameObject& object, bool inChildren = false) {
     throw tp::MissingReference("object '" + object.name() + "' has no " + tp::demangledTypeName(typeid(T).name()));
   return *found;
 }
+
+/// The target of the scene field `field`; throws tp::MissingReference naming
+/// the field when the scene left it empty or its target was destroyed.
+template <class T>
+T& requireField(const tp::Ref<T>& ref, const char* field) {
+  if (T* target = ref.get()) return *target;
+  throw tp::MissingReference(std::string(field) + (ref.token() ? " was destroyed" : " is not set"));
+}

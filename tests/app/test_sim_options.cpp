@@ -3,6 +3,8 @@
 
 #include "app/sim_options.h"
 #include "app/sim_script.h"
+#include "platform/core/engine.h"
+#include "platform/input/input.h"
 
 namespace tp::app {
 namespace {
@@ -10,7 +12,8 @@ namespace {
 TEST(SimOptions, ReadEveryOption) {
   std::string error;
   auto o = parseSimOptions({"--scene", "MainMenu", "--level", "3", "--data-dir", "/tmp/x", "--frames", "120", "--fps",
-                            "30", "--seed", "9", "--script", "s.json", "--log", "quiet", "--offline", "--strict"},
+                            "30", "--seed", "9", "--script", "s.json", "--log", "quiet", "--offline", "--strict",
+                            "--debug-enemy"},
                            error);
   ASSERT_TRUE(o) << error;
   EXPECT_EQ(o->scene, "MainMenu");
@@ -22,6 +25,8 @@ TEST(SimOptions, ReadEveryOption) {
   EXPECT_EQ(o->script->string(), "s.json");
   EXPECT_EQ(o->log, "quiet");
   EXPECT_TRUE(o->offline);
+  EXPECT_TRUE(o->debugEnemy);
+  EXPECT_FALSE(parseSimOptions({}, error)->debugEnemy);
   EXPECT_TRUE(o->strict);
 }
 
@@ -74,6 +79,28 @@ TEST(SimScript, EventsRunOnceWhenDueInWrittenOrder) {
   EXPECT_EQ(script.due(60, 1.0).size(), 1u);
 }
 
+TEST(SimScript, TouchesReachTheInputAsFingersOfTheirOwn) {
+  Engine engine;
+  auto script = SimScript::parse(nlohmann::json::parse(R"({"events": [
+    {"frame": 1, "touch": "down", "finger": 4, "x": 100, "y": 100},
+    {"frame": 1, "touch": "down", "finger": 9, "x": 900, "y": 300},
+    {"frame": 2, "touch": "move", "finger": 9, "x": 950, "y": 310},
+    {"frame": 3, "touch": "up", "finger": 9}]})"));
+  auto play = [&](long long frame) {
+    for (const SimEvent* e : script.due(frame, frame / 60.0)) EXPECT_TRUE(applySimEvent(*e)) << e->describe();
+    engine.step(1.0 / 60);
+  };
+  play(1);
+  play(2);
+  ASSERT_EQ(Input::touchCount(), 2);
+  EXPECT_EQ(Input::getTouch(1).fingerId, 9);
+  EXPECT_EQ(Input::getTouch(1).deltaPosition, glm::vec2(50, 10));
+  EXPECT_EQ(Input::mousePosition(), glm::vec3(100, 100, 0)) << "the first finger is the pointer";
+  play(3);
+  EXPECT_EQ(Input::getTouch(1).phase, Touch::Phase::Ended);
+  EXPECT_EQ(Input::getTouch(1).position, glm::vec2(950, 310)) << "a lift without a point stays put";
+}
+
 struct BadScript {
   const char* name;
   const char* text;
@@ -114,7 +141,11 @@ INSTANTIATE_TEST_SUITE_P(
                                 R"({"events": [{"at": 0, "print": {"fact": "field", "object": "/A", "field": "x"}}]})",
                                 "\"component\""},
                       BadScript{"settingWithoutKey", R"({"events": [{"at": 0, "print": {"fact": "setting"}}]})", "\"key\""},
-                      BadScript{"badStep", R"({"events": [], "steps": [0.016, -1]})", "step 1"}),
+                      BadScript{"badStep", R"({"events": [], "steps": [0.016, -1]})", "step 1"},
+                      BadScript{"touchWithoutFinger", R"({"events": [{"at": 1, "touch": "down", "x": 1, "y": 1}]})",
+                                "integer \"finger\""},
+                      BadScript{"touchWithoutWhere", R"({"events": [{"at": 1, "touch": "move", "finger": 1}]})",
+                                "a touch event needs"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SimScript, AnEventAtFaultIsEchoedCutShort) {

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <string>
 
 namespace {
@@ -45,9 +46,11 @@ class SimProcess : public ::testing::Test {
   void TearDown() override { fs::remove_all(root); }
 
   /// Runs the sim with a fresh settings folder; its path reads DATA in the output.
-  SimRun sim(const std::string& args) {
+  /// The assets are the test's own unless `assets` names a folder.
+  SimRun sim(const std::string& args, fs::path assets = {}) {
     fs::path data = root / ("data" + std::to_string(runs++));
-    std::string cmd = "TP_ASSETS='" + (root / "assets").string() + "' '" + binary + "' sim --data-dir '" +
+    if (assets.empty()) assets = root / "assets";
+    std::string cmd = "TP_ASSETS='" + assets.string() + "' '" + binary + "' sim --data-dir '" +
                       data.string() + "' " + args + " 2>&1";
     SimRun r{-1, {}};
     FILE* p = ::popen(cmd.c_str(), "r");
@@ -220,6 +223,27 @@ TEST_F(SimProcess, ControlCharactersInScriptedTextCannotCutOrForgeALogLine) {
   EXPECT_NE(r.out.find("a\\x00b\\x0aerror: forged"), std::string::npos) << r.out;
 }
 
+/// The shipped level, the owner let go and sent to an alarm: each change of
+/// its state is one line, and only with --debug-enemy.
+TEST_F(SimProcess, DebugEnemyLogsEveryStateChangeWithItsFrameAndReason) {
+  std::string script = writeScript(R"({"events": [
+    {"at": 1, "call": "/GameManager", "component": "GameManager", "op": "HideLevelTask"},
+    {"at": 2, "call": "/Drevvy", "component": "EnemySightNew", "op": "SetAlarm", "arg": "/PelkorPositions/Level4/Point3"}]})");
+  auto run = [&](const std::string& extra) {
+    // The tests run in the source folder: its assets are the shipped ones.
+    return sim("--scene GamePlayScene --level 3 --seconds 12 --script '" + script + "' " + extra,
+               fs::current_path() / "assets");
+  };
+  SimRun plain = run("");
+  SimRun debug = run("--debug-enemy");
+  EXPECT_EQ(debug.status, 0) << debug.out;
+  EXPECT_EQ(plain.out.find("enemy: frame"), std::string::npos) << plain.out;
+  const std::regex trapped(R"(\] enemy: frame 1[0-9]{2}: PATROL -> Trapped \(the alarm is on\)\n)");
+  const std::regex arrived(R"(\] enemy: frame [0-9]+: Trapped -> INVESTIGATE \(reached the alarm\)\n)");
+  EXPECT_TRUE(std::regex_search(debug.out, trapped)) << debug.out;
+  EXPECT_TRUE(std::regex_search(debug.out, arrived)) << debug.out;
+}
+
 TEST_F(SimProcess, AContentErrorIsOneLineAndTheRestOfTheSceneRuns) {
   SimRun r = sim("--scene Broken --frames 2");
   EXPECT_EQ(r.status, 0) << r.out;
@@ -233,9 +257,9 @@ TEST_F(SimProcess, HelpDocumentsTheOptionsAndTheScript) {
   SimRun r = sim("--help");
   EXPECT_EQ(r.status, 0);
   for (const char* word : {"--scene", "--level", "--data-dir", "--seconds", "--frames", "--seed", "--script", "--log",
-                           "--strict", "\"pointer\"", "\"click\"", "\"key\"", "\"axis\"", "\"call\"", "\"expect\"",
-                           "\"print\"", "\"active\"", "\"field\"", "\"setting\"", "\"timeScale\"",
-                           "\"analytics\"", "\"logged\"", "\"steps\"", "exit status", "5 when"})
+                           "--debug-enemy", "--strict", "\"pointer\"", "\"touch\"", "\"click\"", "\"key\"", "\"axis\"",
+                           "\"call\"", "\"look\"", "\"expect\"", "\"print\"", "\"active\"", "\"field\"", "\"setting\"",
+                           "\"timeScale\"", "\"analytics\"", "\"logged\"", "\"steps\"", "exit status", "5 when"})
     EXPECT_NE(r.out.find(word), std::string::npos) << word;
 }
 

@@ -31,11 +31,16 @@ float Input::getAxisRaw(std::string_view name) {
 
 int Input::touchCount() {
   const InputState& s = state();
+  if (!s.touches().empty()) return static_cast<int>(s.touches().size());
   return s.button(0) || s.buttonUp(0) ? 1 : 0;
 }
 
 Touch Input::getTouch(int index) {
   const InputState& s = state();
+  if (!s.touches().empty()) {
+    if (index < 0 || index >= static_cast<int>(s.touches().size())) return {};
+    return s.touches()[static_cast<size_t>(index)];
+  }
   Touch t;
   if (index != 0) return t;
   t.position = s.pointerPosition();
@@ -54,7 +59,7 @@ std::function<void(const InputFeed&)>& feedObserver() {
 }
 
 void observe(InputFeed::Kind kind, glm::vec2 position = {}, int button = 0, std::string_view name = {},
-             bool down = false, float value = 0) {
+             bool down = false, float value = 0, std::int64_t finger = 0) {
   if (!feedObserver()) return;
   InputFeed feed;
   feed.kind = kind;
@@ -63,6 +68,7 @@ void observe(InputFeed::Kind kind, glm::vec2 position = {}, int button = 0, std:
   feed.name = name;
   feed.down = down;
   feed.value = value;
+  feed.finger = finger;
   feedObserver()(feed);
 }
 
@@ -93,6 +99,22 @@ void Input::setAxis(std::string_view name, float value) {
 void Input::clearAxis(std::string_view name) {
   observe(InputFeed::Kind::ClearAxis, {}, 0, name);
   state().clearAxis(name);
+}
+void Input::touchDown(std::int64_t finger, glm::vec2 position) {
+  observe(InputFeed::Kind::TouchDown, position, 0, {}, false, 0, finger);
+  state().touchDown(finger, position);
+}
+void Input::touchMove(std::int64_t finger, glm::vec2 position) {
+  observe(InputFeed::Kind::TouchMove, position, 0, {}, false, 0, finger);
+  state().touchMove(finger, position);
+}
+void Input::touchUp(std::int64_t finger, glm::vec2 position) {
+  observe(InputFeed::Kind::TouchUp, position, 0, {}, false, 0, finger);
+  state().touchUp(finger, position);
+}
+void Input::addLookMotion(glm::vec2 pixels) {
+  observe(InputFeed::Kind::Look, pixels);
+  state().addLookMotion(pixels);
 }
 
 }  // namespace tp

@@ -11,22 +11,16 @@
 
 namespace tp {
 
-/// One touch (the primary pointer stands in for the first finger).
-struct Touch {
-  int fingerId = 0;
-  glm::vec2 position{0.0f};
-  glm::vec2 deltaPosition{0.0f};
-  enum class Phase { Began, Moved, Stationary, Ended } phase = Phase::Began;
-};
-
 /// One call that fed the input, as a recording of a played game keeps it.
 struct InputFeed {
-  enum class Kind { Pointer, Press, Release, Key, Axis, ClearAxis } kind = Kind::Pointer;
-  glm::vec2 position{0.0f};  // pointer
+  enum class Kind { Pointer, Press, Release, Key, Axis, ClearAxis, TouchDown, TouchMove, TouchUp, Look } kind =
+      Kind::Pointer;
+  glm::vec2 position{0.0f};  // pointer, touches; look: the motion in pixels
   int button = 0;            // press, release
   std::string name;          // key, axis
   bool down = false;         // key
   float value = 0;           // axis
+  std::int64_t finger = 0;   // touches
 };
 
 /// The running engine's input, as game code reads it (latched once per frame
@@ -49,6 +43,8 @@ class Input {
   /// logged once.
   static float getAxis(std::string_view name);
   static float getAxisRaw(std::string_view name);
+  /// The fingers on the screen; without any, a held (or just released)
+  /// mouse button 0 stands in for one finger.
   static int touchCount();
   static Touch getTouch(int index);
 
@@ -62,6 +58,12 @@ class Input {
   /// Holds the axis at `value` until clearAxis (a stick, a gamepad, a script).
   static void setAxis(std::string_view name, float value);
   static void clearAxis(std::string_view name);
+  /// Fingers by the ids the window layer gives them (see InputState).
+  static void touchDown(std::int64_t finger, glm::vec2 position);
+  static void touchMove(std::int64_t finger, glm::vec2 position);
+  static void touchUp(std::int64_t finger, glm::vec2 position);
+  /// Look motion in pixels that no pointer carries (a right-button drag).
+  static void addLookMotion(glm::vec2 pixels);
   /// Sees every feeding call above as it is made (recording a game); empty to stop.
   static void setFeedObserver(std::function<void(const InputFeed&)> observer);
 

@@ -30,12 +30,19 @@ std::vector<AxisConfig> defaultAxes() {
   return {horizontal, vertical, mouseX, mouseY};
 }
 
+PointerFrame pointerFrameOf(const Touch& t) {
+  const bool ended = t.phase == Touch::Phase::Ended;
+  return {t.position, t.deltaPosition, t.phase == Touch::Phase::Began, !ended, ended, t.pointerId};
+}
+
 InputState::InputState() {
   for (auto& a : defaultAxes()) addAxis(std::move(a));
 }
 
 void InputState::setPointer(glm::vec2 position) {
-  if (std::isfinite(position.x) && std::isfinite(position.y)) rawPosition_ = position;
+  if (!std::isfinite(position.x) || !std::isfinite(position.y)) return;
+  if (position != rawPosition_) fingerLifted_ = false;
+  rawPosition_ = position;
 }
 
 void InputState::pressPointer(int button) {
@@ -68,6 +75,99 @@ void InputState::clearAxis(std::string_view name) {
   if (Axis* a = findAxis(name)) a->forced.reset();
 }
 
+InputState::Finger* InputState::findFinger(std::int64_t id) {
+  // A lifted finger waits to be shown as Ended; the id may already be down again.
+  for (Finger& f : fingers_)
+    if (f.id == id && f.rawHeld) return &f;
+  return nullptr;
+}
+
+int InputState::freeFingerPointer() const {
+  for (int id = kFirstFingerPointer;; ++id)
+    if (std::none_of(fingers_.begin(), fingers_.end(), [&](const Finger& f) { return f.pointerId == id; })) return id;
+}
+
+void InputState::touchDown(std::int64_t finger, glm::vec2 position) {
+  if (!std::isfinite(position.x) || !std::isfinite(position.y)) return;
+  if (findFinger(finger)) {
+    touchMove(finger, position);
+    return;
+  }
+  Finger f;
+  f.id = finger;
+  f.raw = f.previous = position;
+  if (!primaryFinger_) {
+    primaryFinger_ = finger;
+    f.pointerId = 0;
+    setPointer(position);
+    pressPointer(0);
+  } else {
+    f.pointerId = freeFingerPointer();
+  }
+  fingers_.push_back(f);
+}
+
+void InputState::touchMove(std::int64_t finger, glm::vec2 position) {
+  Finger* f = findFinger(finger);
+  if (!f || !std::isfinite(position.x) || !std::isfinite(position.y)) return;
+  f->raw = position;
+  if (primaryFinger_ == finger) setPointer(position);
+}
+
+void InputState::touchUp(std::int64_t finger, glm::vec2 position) {
+  Finger* f = findFinger(finger);
+  if (!f) return;
+  touchMove(finger, position);
+  f->rawHeld = false;
+  if (primaryFinger_ == finger) {
+    primaryFinger_.reset();
+    releasePointer(0);
+    fingerLifted_ = true;
+  }
+}
+
+namespace {
+bool outside(glm::vec2 p, glm::vec2 screen) { return p.x < 0 || p.y < 0 || p.x > screen.x || p.y > screen.y; }
+}  // namespace
+
+void InputState::releaseOutside(glm::vec2 screen) {
+  if (!primaryFinger_ && outside(rawPosition_, screen))
+    for (int b = 0; b < kButtons; ++b) releasePointer(b);
+}
+
+void InputState::releaseAll() {
+  for (const Finger& f : std::vector<Finger>(fingers_))
+    if (f.rawHeld && !f.gone) touchUp(f.id, f.raw);
+  for (int b = 0; b < kButtons; ++b) releasePointer(b);
+}
+
+void InputState::addLookMotion(glm::vec2 pixels) {
+  if (std::isfinite(pixels.x) && std::isfinite(pixels.y)) fedLook_ += pixels;
+}
+
+void InputState::latchFingers() {
+  std::erase_if(fingers_, [](const Finger& f) { return f.gone; });
+  touches_.clear();
+  for (Finger& f : fingers_) {
+    Touch t;
+    t.fingerId = f.id;
+    t.pointerId = f.pointerId;
+    t.position = f.raw;
+    t.deltaPosition = f.latched ? f.raw - f.previous : glm::vec2(0.0f);
+    if (!f.latched) {
+      t.phase = Touch::Phase::Began;
+      f.latched = true;
+    } else if (!f.rawHeld) {
+      t.phase = Touch::Phase::Ended;
+      f.gone = true;
+    } else {
+      t.phase = t.deltaPosition == glm::vec2(0.0f) ? Touch::Phase::Stationary : Touch::Phase::Moved;
+    }
+    f.previous = f.raw;
+    touches_.push_back(t);
+  }
+}
+
 void InputState::addAxis(AxisConfig config) {
   if (Axis* a = findAxis(config.name)) {
     a->config = std::move(config);
@@ -83,6 +183,9 @@ void InputState::beginFrame(double dt) {
   firstFrame_ = false;
   for (Latch& b : buttons_) b.latch();
   for (auto& [name, k] : keys_) k.latch();
+  latchFingers();
+  const glm::vec2 look = fedLook_;
+  fedLook_ = glm::vec2(0.0f);
   const float step = static_cast<float>(std::max(0.0, dt));
   for (Axis& a : axes_) {
     const AxisConfig& c = a.config;
@@ -90,9 +193,9 @@ void InputState::beginFrame(double dt) {
     if (a.forced) {
       raw = *a.forced;
     } else if (c.source == AxisConfig::Source::PointerX) {
-      raw = delta_.x * c.sensitivity;
+      raw = look.x * c.sensitivity;
     } else if (c.source == AxisConfig::Source::PointerY) {
-      raw = delta_.y * c.sensitivity;
+      raw = look.y * c.sensitivity;
     } else {
       auto held = [&](const std::vector<std::string>& names) {
         return std::any_of(names.begin(), names.end(), [&](const std::string& n) { return key(n); });
@@ -110,6 +213,18 @@ void InputState::beginFrame(double dt) {
     } else {
       a.smooth = moveTowards(a.smooth, 0, c.gravity * step);
     }
+  }
+}
+
+void InputState::addLook(glm::vec2 pixels) {
+  for (Axis& a : axes_) {
+    if (a.forced) continue;
+    float along = a.config.source == AxisConfig::Source::PointerX   ? pixels.x
+                  : a.config.source == AxisConfig::Source::PointerY ? pixels.y
+                                                                    : 0;
+    if (a.config.source == AxisConfig::Source::Keys) continue;
+    a.raw += along * a.config.sensitivity;
+    a.smooth = a.raw;
   }
 }
 
@@ -163,7 +278,9 @@ std::optional<float> InputState::axisRaw(std::string_view name) const {
 }
 
 PointerFrame InputState::pointerFrame() const {
-  return {position_, delta_, buttons_[0].down, buttons_[0].held, buttons_[0].up};
+  PointerFrame frame{position_, delta_, buttons_[0].down, buttons_[0].held, buttons_[0].up};
+  frame.hovers = !fingerLifted_;
+  return frame;
 }
 
 }  // namespace tp

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 #include <array>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <set>
@@ -18,8 +19,9 @@ namespace tp {
 ///
 /// Raw value: the value set through setAxis while one is set; otherwise, for
 /// key axes, +1 while a positive key is held, -1 while a negative one is, 0
-/// for both or none; for pointer axes, the pointer's movement this frame in
-/// pixels x `sensitivity`.
+/// for both or none; for pointer axes, this frame's look motion in pixels x
+/// `sensitivity` (see InputState::addLook: drags on the free screen, not
+/// mere pointer movement).
 /// Smoothed value (key axes): moves towards a non-zero raw value at
 /// `sensitivity` units per second, jumping to 0 first when the raw value
 /// has the other sign (`snap`), and falls back to 0 at `gravity` units per
@@ -40,12 +42,36 @@ struct AxisConfig {
 /// down/s), "Mouse X" and "Mouse Y" (0.1 per pixel of pointer movement).
 std::vector<AxisConfig> defaultAxes();
 
-/// Pointer, buttons, keys and axes, fed at any time and latched once per
-/// frame by beginFrame(): a press and a release between two frames both show
-/// in the next one (down and up, not held).
+/// One finger on the screen as the input step latched it.
+struct Touch {
+  /// The id the window layer (or a script) gave the finger.
+  std::int64_t fingerId = 0;
+  /// The UI pointer that carries it: 0 for the finger that is the primary
+  /// pointer, kFirstFingerPointer and up for the others.
+  int pointerId = 0;
+  glm::vec2 position{0.0f};
+  glm::vec2 deltaPosition{0.0f};
+  enum class Phase { Began, Moved, Stationary, Ended } phase = Phase::Began;
+};
+
+/// The pointer frame of one touch (for the UI's pointer handler).
+[[nodiscard]] PointerFrame pointerFrameOf(const Touch& touch);
+
+/// Pointer, buttons, keys, fingers and axes, fed at any time and latched
+/// once per frame by beginFrame(): a press and a release between two frames
+/// both show in the next one (down and up, not held).
+///
+/// Fingers are kept apart by their ids. The first finger down while no
+/// finger is the primary pointer becomes it (its moves move the pointer, its
+/// lift releases button 0), so a finger taps the UI as the mouse does; the
+/// others are touches of their own. A finger shows as Began on the frame
+/// after it went down, Ended on the frame after it lifted (Began first if
+/// both came between two frames), then it is gone.
 class InputState {
  public:
   static constexpr int kButtons = 3;
+  /// UI pointer id of the first finger that is not the primary pointer.
+  static constexpr int kFirstFingerPointer = 2;
 
   InputState();
 
@@ -59,9 +85,27 @@ class InputState {
   void setAxis(std::string_view name, float value);
   void clearAxis(std::string_view name);
   void addAxis(AxisConfig config);
+  void touchDown(std::int64_t finger, glm::vec2 position);
+  void touchMove(std::int64_t finger, glm::vec2 position);
+  void touchUp(std::int64_t finger, glm::vec2 position);
+  /// Look motion in pixels from outside the pointers (a right-button drag),
+  /// added to the pointer axes of the next frame.
+  void addLookMotion(glm::vec2 pixels);
+  /// Ends the mouse's holds as releases when its pointer is outside the
+  /// screen (0, 0)-`screen`, so a drag that leaves the window does not hang
+  /// on. Fingers are left alone: a finger that slides off a touch screen
+  /// lifts, and the window layer reports that.
+  void releaseOutside(glm::vec2 screen);
+  /// Ends every hold as a release (the window lost the pointer and the
+  /// fingers, so their ups will not come).
+  void releaseAll();
 
   /// Latches what was fed since the last frame; `dt` is the unscaled frame time.
   void beginFrame(double dt);
+  /// Adds this frame's look motion (pixels) from the pointers to the pointer
+  /// axes that are not held by setAxis; the input step calls it after
+  /// deciding which drags look (see LookDrag).
+  void addLook(glm::vec2 pixels);
 
   // Reading.
   glm::vec2 pointerPosition() const { return position_; }
@@ -77,6 +121,8 @@ class InputState {
   std::optional<float> axis(std::string_view name) const;
   std::optional<float> axisRaw(std::string_view name) const;
   PointerFrame pointerFrame() const;
+  /// The fingers this frame, in the order they went down.
+  const std::vector<Touch>& touches() const { return touches_; }
 
  private:
   struct Latch {
@@ -95,12 +141,29 @@ class InputState {
   const Axis* findAxis(std::string_view name) const;
   Axis* findAxis(std::string_view name);
   const Latch* findKey(std::string_view name) const;
+  struct Finger {
+    std::int64_t id = 0;
+    int pointerId = 0;
+    glm::vec2 raw{0.0f}, previous{0.0f};
+    bool rawHeld = true;
+    bool latched = false;  // shown as Began already
+    bool gone = false;     // shown as Ended: removed at the next latch
+  };
+  /// The finger with that id that is down now, or null.
+  Finger* findFinger(std::int64_t id);
+  int freeFingerPointer() const;
+  void latchFingers();
 
   glm::vec2 rawPosition_{0.0f}, position_{0.0f}, previous_{0.0f}, delta_{0.0f};
   bool firstFrame_ = true;
   std::array<Latch, kButtons> buttons_;
   std::map<std::string, Latch, std::less<>> keys_;
   std::vector<Axis> axes_;
+  std::vector<Finger> fingers_;
+  std::vector<Touch> touches_;
+  std::optional<std::int64_t> primaryFinger_;
+  bool fingerLifted_ = false;  // the pointer rests where a finger left it
+  glm::vec2 fedLook_{0.0f};
 };
 
 }  // namespace tp

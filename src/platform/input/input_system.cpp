@@ -3,17 +3,37 @@
 
 #include "platform/core/guard.h"
 #include "platform/core/log.h"
+#include "platform/render/camera.h"
+#include "platform/ui/ui_system.h"
 
 namespace tp {
 
+namespace {
+
+/// Whether the UI takes `pointer` this frame.
+bool uiTakes(const PointerFrame& pointer) {
+  bool took = false;
+  if (const UiPointerHandler& ui = uiPointerHandler())
+    guarded({nullptr, nullptr, "UI pointer handler"}, [&] { took = ui(pointer); });
+  return took;
+}
+
+}  // namespace
+
 void InputSystem::input() {
+  state_.releaseOutside(Camera::screenSize());
   state_.beginFrame(Engine::current().clock().unscaledDeltaTime);
   const PointerFrame pointer = state_.pointerFrame();
-  bool uiTook = false;
-  if (const UiPointerHandler& ui = uiPointerHandler()) {
-    guarded({nullptr, nullptr, "UI pointer handler"}, [&] { uiTook = ui(pointer); });
+  const bool uiTook = uiTakes(pointer);
+  const UISystem* ui = UISystem::find();
+  picking_.step(pointer, uiTook, ui && ui->isPointerOverUI(0));
+  glm::vec2 look = look_.step(pointer, uiTook || picking_.pressedObject());
+  for (const Touch& touch : state_.touches()) {
+    if (touch.pointerId == 0) continue;  // the primary pointer, done above
+    const PointerFrame finger = pointerFrameOf(touch);
+    look += look_.step(finger, uiTakes(finger));
   }
-  picking_.step(pointer, uiTook);
+  state_.addLook(look);
 }
 
 void InputSystem::reportUnknownAxis(std::string_view name) {

@@ -6,12 +6,15 @@
 #include "platform/core/engine.h"
 #include "platform/core/engine_system.h"
 #include "platform/input/input_state.h"
+#include "platform/input/look_drag.h"
 #include "platform/input/pointer_picking.h"
 
 namespace tp {
 
 /// Frame step 3: latches the input fed since the last frame, lets the UI
-/// have the pointer (see setUiPointerHandler), then picks colliders.
+/// have the primary pointer (see setUiPointerHandler), picks colliders, hands
+/// the UI every other finger, and turns the drags on the free screen into the
+/// look axes (LookDrag).
 class InputSystem : public EngineSystem {
  public:
   static InputSystem& get() { return Engine::current().system<InputSystem>(); }
@@ -26,6 +29,7 @@ class InputSystem : public EngineSystem {
  private:
   InputState state_;
   PointerPicking picking_;
+  LookDrag look_;
   std::set<std::string, std::less<>> unknownAxes_;
 };
 

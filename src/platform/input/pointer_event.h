@@ -18,19 +18,24 @@ struct PointerEvent {
   bool overTarget = false;        ///< the pointer is over the pressed object now
 };
 
-/// The pointer as the input step latched it this frame.
+/// A pointer as the input step latched it this frame.
 struct PointerFrame {
   glm::vec2 position{0.0f};
   glm::vec2 delta{0.0f};
   bool pressed = false;   ///< went down this frame
   bool held = false;      ///< is down now
   bool released = false;  ///< went up this frame
+  int pointerId = 0;      ///< 0: the primary pointer; other fingers have their own
+  /// Whether the pointer hovers over what lies under it: a mouse always, a
+  /// finger only while it touches the screen.
+  bool hovers = true;
 };
 
-/// The UI's say in pointer picking. Called once per frame by the input step,
-/// before colliders are picked, with the latched primary pointer; the UI does
-/// its own element events inside and returns true when it takes the pointer
-/// this frame (an element under a press, or a UI drag going on). A press the
+/// The UI's say in pointer picking. Called once per frame by the input step
+/// for each pointer: the latched primary pointer first (before colliders are
+/// picked), then every other finger on the screen; the UI does its own
+/// element events inside and returns true when it takes that pointer this
+/// frame (an element under a press, or a UI drag going on). A press the
 /// UI takes reaches no collider; a collider press already under way keeps
 /// getting its drags and its release whatever the UI says.
 using UiPointerHandler = std::function<bool(const PointerFrame&)>;

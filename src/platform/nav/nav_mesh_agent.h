@@ -70,6 +70,8 @@ class NavMeshAgent : public Component {
   float remainingDistance() const { return follower_.remainingDistance(); }
   /// Within the stopping distance of the path's end.
   bool reachedDestination() const;
+  /// The corners of the path still ahead, from the agent's position.
+  const std::vector<glm::vec3>& pathCorners() const { return follower_.corners(); }
   /// The path corner the agent heads for.
   glm::vec3 steeringTarget() const { return follower_.steeringTarget(); }
 

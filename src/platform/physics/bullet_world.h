@@ -60,6 +60,13 @@ struct BodyRec {
   std::uint64_t group = 0;  // taken from its first attached collider
 };
 
+struct JointRec {
+  JointId id;
+  std::unique_ptr<btTypedConstraint> constraint;
+  BodyId parent, child;
+  btTransform inParent, inChild;
+};
+
 /// A generational slot array: handles go stale when their slot is reused.
 template <class Rec, class Id>
 struct Slots {
@@ -126,6 +133,7 @@ struct PhysicsWorld::Impl {
 
   Slots<ColliderRec, ColliderId> colliders;
   Slots<BodyRec, BodyId> bodies;
+  Slots<JointRec, JointId> joints;
   std::uint64_t nextSerial = 1;
   bool queriesHitTriggers = false;
   OverlapTracker<ColliderId> overlaps;
@@ -141,6 +149,7 @@ struct PhysicsWorld::Impl {
   void applyMass(BodyRec& b);
   void followBody(BodyRec& b);    // attached colliders take the body's pose
   void collectOverlaps();
+  void dropJointsOf(BodyId body);
 };
 
 ColliderRec* colliderOf(const btCollisionObject* o);

@@ -33,6 +33,19 @@ bool Physics::raycast(const Ray& ray, RaycastHit& hit, float maxDistance, std::u
   return found.has_value();
 }
 
+std::vector<Ref<Collider>> Physics::overlapSphere(glm::vec3 center, float radius, std::uint32_t layerMask,
+                                                  QueryTriggers triggers) {
+  PhysicsSystem& p = PhysicsSystem::get();
+  std::vector<Ref<Collider>> out;
+  for (ColliderId id : p.world().overlapSphere(center, radius, layerMask, triggers))
+    if (Collider* c = p.colliderOf(id)) out.emplace_back(c);
+  return out;
+}
+
+bool Physics::lineOfSight(glm::vec3 from, glm::vec3 to, std::uint32_t layerMask, QueryTriggers triggers) {
+  return PhysicsSystem::get().world().lineOfSight(from, to, layerMask, triggers);
+}
+
 bool Physics::queriesHitTriggers() { return PhysicsSystem::get().world().queriesHitTriggers(); }
 void Physics::setQueriesHitTriggers(bool hit) { PhysicsSystem::get().world().setQueriesHitTriggers(hit); }
 glm::vec3 Physics::gravity() { return PhysicsSystem::get().world().gravity(); }

@@ -61,6 +61,14 @@ class Physics {
                       std::uint32_t layerMask = kDefaultRaycastLayers,
                       QueryTriggers triggers = QueryTriggers::UseGlobal);
 
+  /// Every collider a sphere around `center` overlaps or touches, by creation order.
+  [[nodiscard]] static std::vector<Ref<Collider>> overlapSphere(glm::vec3 center, float radius,
+                                                  std::uint32_t layerMask = kDefaultRaycastLayers,
+                                                  QueryTriggers triggers = QueryTriggers::UseGlobal);
+  /// True when no collider on the mask lies between the two points.
+  [[nodiscard]] static bool lineOfSight(glm::vec3 from, glm::vec3 to, std::uint32_t layerMask = kDefaultRaycastLayers,
+                          QueryTriggers triggers = QueryTriggers::UseGlobal);
+
   /// Whether queries hit trigger colliders (one global setting, default false).
   static bool queriesHitTriggers();
   static void setQueriesHitTriggers(bool hit);

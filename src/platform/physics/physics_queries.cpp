@@ -142,6 +142,58 @@ std::optional<RayHit> PhysicsWorld::raycast(const Ray& ray, float maxDistance, s
   return hit;
 }
 
+namespace {
+
+/// Colliders (not bodies) that touch the query object, filtered like rays.
+struct OverlapCallback : btCollisionWorld::ContactResultCallback {
+  OverlapCallback(std::uint32_t mask, bool triggers) : mask(mask), triggers(triggers) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    const ColliderRec* c = colliderOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
+    return c && (mask >> c->layer & 1u) && (triggers || !c->trigger);
+  }
+  btScalar addSingleResult(btManifoldPoint& p, const btCollisionObjectWrapper* a, int, int,
+                           const btCollisionObjectWrapper* b, int, int) override {
+    if (p.getDistance() > 0) return 0;
+    for (const btCollisionObjectWrapper* w : {a, b})
+      if (const ColliderRec* c = colliderOf(w->getCollisionObject()))
+        if (std::find(found.begin(), found.end(), c) == found.end()) found.push_back(c);
+    return 0;
+  }
+  std::uint32_t mask;
+  bool triggers;
+  std::vector<const ColliderRec*> found;
+};
+
+}  // namespace
+
+std::vector<ColliderId> PhysicsWorld::overlapSphere(const glm::vec3& center, float radius, std::uint32_t layerMask,
+                                                    QueryTriggers triggers) const {
+  std::vector<ColliderId> out;
+  const bool hitTriggers = triggers == QueryTriggers::Collide ||
+                           (triggers == QueryTriggers::UseGlobal && impl_->queriesHitTriggers);
+  if (!(radius > 0) || !std::isfinite(radius) || !std::isfinite(center.x) || !std::isfinite(center.y) ||
+      !std::isfinite(center.z))
+    return out;
+  btSphereShape sphere(radius);
+  btCollisionObject probe;
+  probe.setCollisionShape(&sphere);
+  probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), toBt(center)));
+  OverlapCallback cb(layerMask, hitTriggers);
+  impl_->world.contactTest(&probe, cb);
+  std::sort(cb.found.begin(), cb.found.end(),
+            [](const ColliderRec* a, const ColliderRec* b) { return a->serial < b->serial; });
+  for (const ColliderRec* c : cb.found) out.push_back(c->id);
+  return out;
+}
+
+bool PhysicsWorld::lineOfSight(const glm::vec3& from, const glm::vec3& to, std::uint32_t layerMask,
+                               QueryTriggers triggers) const {
+  const glm::vec3 delta = to - from;
+  const float length = glm::length(delta);
+  if (!(length > 0)) return true;
+  return !raycast(Ray{from, delta}, length, layerMask, triggers);
+}
+
 CharacterMoveResult PhysicsWorld::moveCharacter(ColliderId id, const glm::vec3& delta,
                                                 const CharacterMoveSettings& settings) {
   CharacterMoveResult result;

@@ -19,8 +19,6 @@ namespace {
 
 Pose nodePose(const Node& n) { return {n.position(), n.rotation()}; }
 
-std::uint64_t groupOf(const GameObject& o) { return reinterpret_cast<std::uintptr_t>(&o); }
-
 const char* callbackName(ContactPhase phase, bool twoD) {
   switch (phase) {
     case ContactPhase::Enter: return twoD ? "onTriggerEnter2D" : "onTriggerEnter";
@@ -152,11 +150,11 @@ void PhysicsSystem::sync(Collider& c) {
   if (Rigidbody* r = enclosingBody(c)) {
     const Pose body = world_.bodyPose(r->worldId());
     const glm::quat inv = glm::inverse(body.rotation);
-    world_.setGroup(id, groupOf(r->gameObject()));
+    world_.setGroup(id, PhysicsSystem::groupOf(r->gameObject()));
     world_.attach(id, r->worldId(), Pose{inv * (owner.position - body.position), inv * owner.rotation});
   } else {
     world_.detach(id);
-    world_.setGroup(id, groupOf(object));
+    world_.setGroup(id, PhysicsSystem::groupOf(object));
     world_.setPose(id, owner);
   }
 }

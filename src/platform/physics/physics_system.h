@@ -11,6 +11,7 @@
 namespace tp {
 
 class Collider;
+class GameObject;
 class Collider2D;
 class Rigidbody;
 
@@ -61,6 +62,9 @@ class PhysicsSystem : public EngineSystem {
   void remove(Rigidbody& body);
   void add(Collider2D& collider);
   void remove(Collider2D& collider);
+
+  /// The collision group of an object's own colliders: members never touch each other.
+  static std::uint64_t groupOf(const GameObject& object) { return reinterpret_cast<std::uintptr_t>(&object); }
 
   /// The registered colliders (enabled, on active objects), in creation order.
   std::vector<Collider*> colliders() const;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "platform/core/assert.h"
 #include "platform/physics/bullet_world.h"
 
 namespace tp {
@@ -167,7 +168,7 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
   BodyRec* b1 = bodyOf(o1);
   auto sameGroup = [](std::uint64_t g0, std::uint64_t g1) { return g0 != 0 && g0 == g1; };
   if (c0 && c1) return (c0->trigger || c1->trigger) && !sameGroup(c0->group, c1->group);
-  if (b0 && b1) return !b0->kinematic || !b1->kinematic;
+  if (b0 && b1) return (!b0->kinematic || !b1->kinematic) && !sameGroup(b0->group, b1->group);
   ColliderRec* c = c0 ? c0 : c1;
   BodyRec* b = b0 ? b0 : b1;
   if (!c || !b) return false;
@@ -208,6 +209,7 @@ PhysicsWorld::Impl::Impl() {
 }
 
 PhysicsWorld::Impl::~Impl() {
+  joints.forEach([&](JointRec& j) { world.removeConstraint(j.constraint.get()); });
   colliders.forEach([&](ColliderRec& c) {
     if (c.inWorld) world.removeCollisionObject(&c.object);
   });
@@ -555,6 +557,7 @@ BodyId PhysicsWorld::addBody(const BodyDesc& desc) {
 void PhysicsWorld::removeBody(BodyId id) {
   BodyRec* b = impl_->bodies.get(id);
   if (!b) return;
+  impl_->dropJointsOf(id);
   impl_->world.removeRigidBody(b->body.get());
   for (ColliderId cid : b->colliders)
     if (ColliderRec* c = impl_->colliders.get(cid)) {
@@ -664,6 +667,66 @@ void PhysicsWorld::addForce(BodyId id, const glm::vec3& force, ForceMode mode) {
     case ForceMode::Impulse: rb.applyCentralImpulse(toBt(force)); break;
     case ForceMode::Acceleration: rb.applyCentralForce(toBt(force) * b->mass); break;
     case ForceMode::VelocityChange: rb.applyCentralImpulse(toBt(force) * b->mass); break;
+  }
+}
+
+// ---- joints ----
+
+JointId PhysicsWorld::addJoint(const JointDesc& desc) {
+  BodyRec* parent = impl_->bodies.get(desc.parent);
+  BodyRec* child = impl_->bodies.get(desc.child);
+  if (!parent || !child || parent == child) return {};
+  auto rec = std::make_unique<JointRec>();
+  JointRec& j = *rec;
+  j.parent = desc.parent;
+  j.child = desc.child;
+  const btTransform frame = toBt(desc.frame);
+  j.inParent = parent->body->getWorldTransform().inverse() * frame;
+  j.inChild = child->body->getWorldTransform().inverse() * frame;
+  if (desc.kind == JointKind::Hinge) {
+    // Bullet's hinge turns about its frames' z axis.
+    auto hinge = std::make_unique<btHingeConstraint>(*parent->body, *child->body, j.inParent, j.inChild);
+    hinge->setLimit(glm::radians(desc.lowDegrees), glm::radians(desc.highDegrees));
+    j.constraint = std::move(hinge);
+  } else {
+    auto cone = std::make_unique<btConeTwistConstraint>(*parent->body, *child->body, j.inParent, j.inChild);
+    const float swing = glm::radians(std::clamp(desc.swingDegrees, 0.0f, 180.0f));
+    cone->setLimit(swing, swing, glm::radians(std::clamp(desc.twistDegrees, 0.0f, 180.0f)));
+    j.constraint = std::move(cone);
+  }
+  impl_->world.addConstraint(j.constraint.get(), true);  // the two bodies of a joint never collide
+  return impl_->joints.insert(std::move(rec));
+}
+
+void PhysicsWorld::removeJoint(JointId id) {
+  JointRec* j = impl_->joints.get(id);
+  if (!j) return;
+  impl_->world.removeConstraint(j->constraint.get());
+  impl_->joints.take(id);
+}
+
+bool PhysicsWorld::valid(JointId id) const { return impl_->joints.get(id) != nullptr; }
+
+float PhysicsWorld::jointGap(JointId id) const {
+  const JointRec* j = impl_->joints.get(id);
+  if (!j) return 0;
+  const BodyRec* parent = impl_->bodies.get(j->parent);
+  const BodyRec* child = impl_->bodies.get(j->child);
+  TP_ASSERT(parent && child, "a joint outlived one of its bodies");
+  if (!parent || !child) return 0;
+  const btVector3 a = (parent->body->getWorldTransform() * j->inParent).getOrigin();
+  const btVector3 b = (child->body->getWorldTransform() * j->inChild).getOrigin();
+  return (a - b).length();
+}
+
+void PhysicsWorld::Impl::dropJointsOf(BodyId body) {
+  std::vector<JointId> doomed;
+  joints.forEach([&](JointRec& j) {
+    if (j.parent == body || j.child == body) doomed.push_back(j.id);
+  });
+  for (JointId id : doomed) {
+    world.removeConstraint(joints.get(id)->constraint.get());
+    joints.take(id);
   }
 }
 

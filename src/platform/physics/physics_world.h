@@ -85,6 +85,30 @@ struct BodyDesc {
   Pose pose;
 };
 
+struct JointId {
+  std::uint32_t index = 0;
+  std::uint32_t generation = 0;
+  explicit operator bool() const { return generation != 0; }
+  bool operator==(const JointId&) const = default;
+};
+
+enum class JointKind {
+  ConeTwist,  ///< swings in a cone about the frame's x axis and twists about it
+  Hinge,      ///< turns about the frame's z axis only
+};
+
+/// Holds two bodies together at a pivot. `frame` is the joint's world pose
+/// when it is made; each body keeps it in its own frame from then on.
+struct JointDesc {
+  JointKind kind = JointKind::ConeTwist;
+  BodyId parent, child;
+  Pose frame;
+  float swingDegrees = 45;  ///< cone-twist: half-angle of the swing cone
+  float twistDegrees = 30;  ///< cone-twist: twist either way
+  float lowDegrees = -90;   ///< hinge limits
+  float highDegrees = 0;
+};
+
 struct RayHit {
   ColliderId collider;
   glm::vec3 point{0.0f};
@@ -191,6 +215,13 @@ class PhysicsWorld {
   /// Kinematic bodies ignore forces.
   void addForce(BodyId id, const glm::vec3& force, ForceMode mode);
 
+  // Joints. Removing either body removes its joints first.
+  [[nodiscard]] JointId addJoint(const JointDesc& desc);
+  void removeJoint(JointId id);
+  bool valid(JointId id) const;
+  /// How far the joint's two frames have drifted apart, m (0 when held exactly).
+  float jointGap(JointId id) const;
+
   void setGravity(const glm::vec3& gravity);
   glm::vec3 gravity() const;
 
@@ -208,6 +239,18 @@ class PhysicsWorld {
   std::optional<RayHit> raycast(const Ray& ray, float maxDistance,
                                 std::uint32_t layerMask = kDefaultRaycastLayers,
                                 QueryTriggers triggers = QueryTriggers::UseGlobal) const;
+
+  /// Every collider that a sphere of `radius` around `center` overlaps or
+  /// touches, on the layers of `layerMask`, each once, by creation order.
+  [[nodiscard]] std::vector<ColliderId> overlapSphere(const glm::vec3& center, float radius,
+                                        std::uint32_t layerMask = kDefaultRaycastLayers,
+                                        QueryTriggers triggers = QueryTriggers::UseGlobal) const;
+
+  /// True when no collider on the layers of `layerMask` lies on the segment
+  /// from `from` to `to` (colliders containing `from` do not block, as in raycast).
+  [[nodiscard]] bool lineOfSight(const glm::vec3& from, const glm::vec3& to,
+                   std::uint32_t layerMask = kDefaultRaycastLayers,
+                   QueryTriggers triggers = QueryTriggers::UseGlobal) const;
 
   /// Moves a (capsule) collider by `delta`, stopping at solid colliders and
   /// sliding along them. Its pose is updated; triggers do not block.

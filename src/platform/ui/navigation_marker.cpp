@@ -71,6 +71,35 @@ std::vector<NavigationMarker::OnScreen> NavigationMarker::visibleMarkers() {
   return out;
 }
 
+std::vector<UIDrawable> NavigationMarker::drawables() {
+  constexpr float kLabelHeight = 28;
+  std::vector<UIDrawable> out;
+  for (const OnScreen& shown : visibleMarkers()) {
+    const NavigationMarker& m = *shown.marker;
+    auto box = [&](UIDrawable& d, glm::vec2 centre, glm::vec2 size) {
+      const glm::vec2 lo = centre - size * 0.5f, hi = centre + size * 0.5f;
+      d.object = &m.gameObject();
+      d.sortingOrder = std::numeric_limits<int>::max();
+      d.corners = {glm::vec3(lo.x, lo.y, 0), glm::vec3(lo.x, hi.y, 0), glm::vec3(hi.x, hi.y, 0), glm::vec3(hi.x, lo.y, 0)};
+      d.screenRect = {lo, hi};
+      d.color = m.color;
+    };
+    UIDrawable icon;
+    box(icon, shown.position, glm::vec2(m.size));
+    icon.sprite = m.icon;
+    out.push_back(std::move(icon));
+    if (m.label.empty()) continue;
+    UIDrawable label;
+    box(label, shown.position - glm::vec2(0, m.size * 0.5f + kLabelHeight * 0.5f), glm::vec2(m.size * 4, kLabelHeight));
+    label.kind = UIDrawable::Kind::Text;
+    label.text = m.label;
+    label.fontSize = kLabelHeight * 0.7f;
+    label.alignment = TextAnchor::MiddleCenter;
+    out.push_back(std::move(label));
+  }
+  return out;
+}
+
 void NavigationMarker::setAllVisible(bool visible) { switchOn() = visible; }
 
 bool NavigationMarker::allVisible() { return switchOn(); }

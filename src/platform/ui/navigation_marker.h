@@ -8,6 +8,7 @@
 
 #include "platform/core/component.h"
 #include "platform/reflect/binder_fwd.h"
+#include "platform/ui/draw_list.h"
 #include "platform/ui/sprite.h"
 
 namespace tp {
@@ -53,6 +54,9 @@ class NavigationMarker : public Component {
 
   /// Every marker that shows now, in the order they were switched on.
   static std::vector<OnScreen> visibleMarkers();
+  /// What the display draws over the screen-space UI: each shown marker's
+  /// icon (`size` pixels, centred on its point) and its label under it.
+  static std::vector<UIDrawable> drawables();
   /// The display's switch for all markers (on at start).
   static void setAllVisible(bool visible);
   static bool allVisible();

@@ -9,6 +9,7 @@
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/graphic_raycaster.h"
+#include "platform/ui/navigation_marker.h"
 #include "platform/ui/outline.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
@@ -192,6 +193,8 @@ std::vector<UIDrawable> UISystem::drawables() {
       out.push_back(std::move(d));
     }
   }
+  // The navigation display lies over every canvas.
+  for (UIDrawable& d : NavigationMarker::drawables()) out.push_back(std::move(d));
   return out;
 }
 
@@ -300,14 +303,16 @@ void UISystem::pointer(int id, glm::vec2 position, bool held) {
 }
 
 bool UISystem::handlePointerFrame(const PointerFrame& f) {
-  PointerState& p = pointers_[0];
+  const int id = f.pointerId;
+  PointerState& p = pointers_[id];
   Ref<GameObject> hit(topmostAt(f.position));
   // A release before a press within the frame (up, then down again).
-  if (p.held && f.released && f.pressed) process(p, 0, f.position, false, hit.get());
-  if (f.pressed && !p.held) process(p, 0, f.position, true, hit.get());
-  process(p, 0, f.position, f.held, hit.get());
-  if (f.pressed || f.held || f.released) return p.claimed;
-  return false;
+  if (p.held && f.released && f.pressed) process(p, id, f.position, false, hit.get());
+  if (f.pressed && !p.held) process(p, id, f.position, true, hit.get());
+  process(p, id, f.position, f.held, hit.get());
+  const bool claimed = (f.pressed || f.held || f.released) && p.claimed;
+  if (id != 0 && !f.held) pointers_.erase(id);  // a lifted finger's pointer is gone
+  return claimed;
 }
 
 bool UISystem::takesPointer(int id) const {

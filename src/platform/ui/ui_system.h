@@ -75,14 +75,16 @@ class UISystem : public EngineSystem {
   /// The object of the topmost raycast target under `point`, or null.
   GameObject* topmostAt(glm::vec2 point);
 
-  /// What to draw, in draw order (see UIDrawable).
+  /// What to draw, in draw order (see UIDrawable): the canvases, then the
+  /// navigation markers.
   std::vector<UIDrawable> drawables();
 
   /// Pointer `id` is at `position` (screen pixels), held or not: sends the
   /// events this change brings, now.
   void pointer(int id, glm::vec2 position, bool held);
-  /// The input step's call: runs the frame's press, moves and release of the
-  /// primary pointer (id 0); true when the UI takes the pointer this frame.
+  /// The input step's call: runs the frame's press, moves and release of one
+  /// pointer (the primary pointer 0, or a finger's); true when the UI takes
+  /// the pointer this frame.
   bool handlePointerFrame(const PointerFrame& frame);
   /// Whether the hold of pointer `id` that is going on (or just ended)
   /// began on a UI element.

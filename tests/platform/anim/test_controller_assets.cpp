@@ -66,8 +66,11 @@ TEST_F(ControllerAssets, ASceneFieldLoadsTheControllerByName) {
 }
 
 TEST_F(ControllerAssets, TheDoorSwingsOpenWhileItsBoolIsSetAndClosesAfter) {
-  GameObject& door = GameObject::create("Door");
-  Node& hinge = GameObject::create("Hinge", &door.node()).node();
+  // The leaf's own object sits at the hinge and turns; a parent places it in its wall.
+  GameObject& wall = GameObject::create("Wall");
+  wall.node().setLocalEulerAngles({0, 30, 0});
+  GameObject& door = GameObject::create("Leaf", &wall.node());
+  Node& hinge = door.node();
   Animator& a = door.addComponent<Animator>();
   a.setController(AnimatorController::load("Door"));
   a.setBool("Open", true);
@@ -77,6 +80,7 @@ TEST_F(ControllerAssets, TheDoorSwingsOpenWhileItsBoolIsSetAndClosesAfter) {
   frames(10);
   EXPECT_EQ(a.currentStateName(), "Closing");
   EXPECT_NEAR(angleBetween(hinge.localRotation(), glm::quat(1, 0, 0, 0)), 0.0f, 0.05f);
+  EXPECT_NEAR(angleBetween(wall.node().localRotation(), eulerDegrees({0, 30, 0})), 0.0f, 0.05f) << "the wall keeps its turn";
 }
 
 TEST_F(ControllerAssets, AControllerNameThatDoesNotLoadIsLoggedAndTheSceneStillLoads) {

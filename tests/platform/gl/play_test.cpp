@@ -101,7 +101,7 @@ TEST(PlayOptionsParse, ReadsWindowOptionsAndLeavesTheRestToTheCaller) {
   PlayOptions o;
   std::string error;
   ASSERT_TRUE(parsePlayOptions({"--screenshot", "a.png", "--frames", "5", "--size", "640x360", "--gl", "core",
-                                "--data-dir", "/tmp/x", "--scene", "MainMenu"},
+                                "--data-dir", "/tmp/x", "--scene", "MainMenu", "--debug-overlay"},
                                o, error))
       << error;
   EXPECT_EQ(o.screenshot, "a.png");
@@ -110,11 +110,13 @@ TEST(PlayOptionsParse, ReadsWindowOptionsAndLeavesTheRestToTheCaller) {
   EXPECT_EQ(o.height, 360);
   EXPECT_EQ(o.api, GlApi::Core);
   EXPECT_EQ(o.scene, "MainMenu");
+  EXPECT_TRUE(o.debugOverlay);
   EXPECT_EQ(o.unparsed, (std::vector<std::string>{"--data-dir", "/tmp/x"}));
   EXPECT_FALSE(o.help);
   PlayOptions help;
   ASSERT_TRUE(parsePlayOptions({"--help"}, help, error));
   EXPECT_TRUE(help.help);
+  EXPECT_FALSE(help.debugOverlay);
   EXPECT_NE(playUsage().find("--screenshot FILE"), std::string::npos);
 }
 

@@ -153,22 +153,40 @@ TEST_F(SdlInputTest, ARightButtonDragGivesMouseXAndMouseYWithUpPositive) {
   EXPECT_EQ(input.look(), glm::vec2(0, 0));
 }
 
-TEST_F(SdlInputTest, TheFirstFingerIsThePointerAndASecondFingerLooksAround) {
+TEST_F(SdlInputTest, FingersReachTheEngineApartAndTheFirstIsThePointer) {
   input.setScale({1, 1}, {1000, 500});
-  finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f);
-  frame();
-  EXPECT_TRUE(input.pointerPressed());
-  EXPECT_EQ(input.pointer(), glm::vec2(500, 250));
-  finger(SDL_FINGERDOWN, 2, 0.8f, 0.5f);
-  finger(SDL_FINGERMOTION, 2, 0.82f, 0.48f, 0.02f, -0.02f);
-  frame();
-  EXPECT_NEAR(input.look().x, 20, 1e-3);
-  EXPECT_NEAR(input.look().y, 10, 1e-3);
-  EXPECT_EQ(input.pointer(), glm::vec2(500, 250)) << "the second finger does not move the pointer";
-  finger(SDL_FINGERUP, 1, 0.6f, 0.5f);
-  frame();
-  EXPECT_TRUE(input.pointerReleased());
-  EXPECT_EQ(input.pointer(), glm::vec2(600, 250));
+  finger(SDL_FINGERDOWN, 11, 0.5f, 0.5f);
+  engineFrame({1000, 500});
+  EXPECT_TRUE(Input::getMouseButtonDown(0));
+  EXPECT_EQ(Input::mousePosition(), glm::vec3(500, 250, 0));
+  finger(SDL_FINGERDOWN, 12, 0.8f, 0.5f);
+  engineFrame({1000, 500});
+  finger(SDL_FINGERMOTION, 12, 0.82f, 0.48f, 0.02f, -0.02f);
+  engineFrame({1000, 500});
+  ASSERT_EQ(Input::touchCount(), 2);
+  EXPECT_EQ(Input::getTouch(0).fingerId, 11);
+  EXPECT_EQ(Input::getTouch(1).fingerId, 12);
+  EXPECT_EQ(Input::getTouch(1).position, glm::vec2(820, 260)) << "up is positive in the engine";
+  EXPECT_NEAR(Input::getAxisRaw("Mouse X"), 2, 1e-3) << "the second finger drags on the free screen";
+  EXPECT_NEAR(Input::getAxisRaw("Mouse Y"), 1, 1e-3);
+  EXPECT_EQ(Input::mousePosition(), glm::vec3(500, 250, 0)) << "the second finger does not move the pointer";
+  EXPECT_EQ(input.fingerCount(), 2);
+  finger(SDL_FINGERUP, 11, 0.6f, 0.5f);
+  engineFrame({1000, 500});
+  EXPECT_TRUE(Input::getMouseButtonUp(0));
+  EXPECT_EQ(Input::mousePosition(), glm::vec3(600, 250, 0));
+}
+
+TEST_F(SdlInputTest, AStickAtRestLeavesAnAxisThatSomethingElseHolds) {
+  Input::setAxis("Horizontal", 0.4f);  // an on-screen stick
+  engineFrame({640, 480});
+  EXPECT_FLOAT_EQ(Input::getAxisRaw("Horizontal"), 0.4f);
+  stick(SDL_CONTROLLER_AXIS_LEFTX, 32767);
+  engineFrame({640, 480});
+  EXPECT_FLOAT_EQ(Input::getAxisRaw("Horizontal"), 1);
+  stick(SDL_CONTROLLER_AXIS_LEFTX, 0);
+  engineFrame({640, 480});
+  EXPECT_FLOAT_EQ(Input::getAxisRaw("Horizontal"), 0) << "the stick's return to rest clears its value";
 }
 
 TEST_F(SdlInputTest, EscapeIsBackF11TogglesFullscreenAndFocusIsTracked) {

@@ -44,6 +44,8 @@ TEST(InputState, PointerDeltaIsTheMoveSinceTheLastFrame) {
   s.beginFrame(kFrame);
   EXPECT_EQ(s.pointerPosition(), glm::vec2(130, 40));
   EXPECT_EQ(s.pointerDelta(), glm::vec2(30, -10));
+  EXPECT_EQ(*s.axisRaw("Mouse X"), 0) << "moving the pointer alone does not look";
+  s.addLook(s.pointerDelta());
   EXPECT_FLOAT_EQ(*s.axisRaw("Mouse X"), 3.0f);
   EXPECT_FLOAT_EQ(*s.axis("Mouse Y"), -1.0f);  // pointer axes are not smoothed
   s.beginFrame(kFrame);

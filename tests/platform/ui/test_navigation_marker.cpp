@@ -80,3 +80,27 @@ TEST_F(Markers, AnUnclampedMarkerHidesOutOfView) {
 
 }  // namespace
 }  // namespace tp::test
+
+namespace tp::test {
+namespace {
+
+TEST_F(Markers, TheDisplayDrawsEachShownMarkerOverTheUiWithItsLabel) {
+  loadMarker({-100, -1, 10});  // far to the left: at the left edge
+  marker().label = "Fridge";
+  std::vector<UIDrawable> all = UISystem::get().drawables();
+  ASSERT_EQ(all.size(), 2u);
+  const UIDrawable& icon = all[0];
+  EXPECT_EQ(icon.kind, UIDrawable::Kind::Image);
+  EXPECT_EQ(icon.object, &object("Cage"));
+  EXPECT_NEAR(icon.screenRect.center().x, marker().edgeMargin, 1e-3);
+  EXPECT_NEAR(icon.screenRect.width(), marker().size, 1e-3);
+  EXPECT_EQ(icon.color, marker().color);
+  EXPECT_EQ(all[1].kind, UIDrawable::Kind::Text);
+  EXPECT_EQ(all[1].text, "Fridge");
+  EXPECT_LT(all[1].screenRect.max.y, icon.screenRect.min.y + 1e-3) << "the label sits under the icon";
+  marker().setEnabled(false);
+  EXPECT_TRUE(UISystem::get().drawables().empty());
+}
+
+}  // namespace
+}  // namespace tp::test

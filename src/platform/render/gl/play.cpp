@@ -12,7 +12,10 @@
 #include "platform/core/log.h"
 #include "platform/reflect/scene_manager.h"
 #include "platform/render/camera.h"
+#include "platform/input/input.h"
+#include "platform/render/debug_draw.h"
 #include "platform/render/gl/camera_view.h"
+#include "platform/render/gl/debug_overlay.h"
 #include "platform/render/gl/painter2d.h"
 #include "platform/render/gl/scene_renderer.h"
 #include "platform/render/gl/screenshot.h"
@@ -33,20 +36,25 @@ constexpr double maxFrameDelta = 0.1;
 class GlDrawSystem : public EngineSystem {
  public:
   GlDrawSystem(GlWindow& window, SceneRenderer& scene, gl::Painter2D& painter, gl::TextPainter& text)
-      : window_(window), scene_(scene), ui_(painter, text, scene.textures()) {}
+      : window_(window), scene_(scene), painter_(painter), text_(text), ui_(painter, text, scene.textures()) {}
   FramePhase phase() const override { return FramePhase::Draw; }
 
   void render() override {
+    if (Input::getKeyDown("f3")) DebugDraw::setEnabled(!DebugDraw::enabled());
     glm::ivec2 size = window_.drawableSize();
     RenderWorld& world = Engine::current().system<RenderWorld>();
-    world.collect(gl::mainCameraView(size.x, size.y), frame_);
+    const ViewParams view = gl::mainCameraView(size.x, size.y);
+    world.collect(view, frame_);
     scene_.render(frame_, size.x, size.y);
     ui_.draw(size.x, size.y);
+    gl::paintDebugOverlay(painter_, text_, view, size.x, size.y);
   }
 
  private:
   GlWindow& window_;
   SceneRenderer& scene_;
+  gl::Painter2D& painter_;
+  gl::TextPainter& text_;
   gl::UiPainter ui_;
   FrameScene frame_;
 };
@@ -79,10 +87,14 @@ std::string playUsage() {
   --fullscreen         start fullscreen (F11 switches at any time)
   --gl es|core|auto    OpenGL ES 3.0, desktop OpenGL 3.3 core, or ES then core (default)
   --seed N             random seed (default: 1)
+  --debug-overlay      start with the debug overlay on (F3 switches it at any time)
   --help               this text
 
-  Mouse: the finger (left button), look around (right button drag).
+  Mouse: the finger (left button); look around by dragging on the free screen
+  (left button) or anywhere (right button). Fingers: the on-screen stick walks,
+  a second finger dragging on the free screen looks around.
   WASD or arrows, or a gamepad's left stick: move. Escape: back. F11: fullscreen.
+  F3: the debug overlay (the enemy's sight rays, state, target and path; trigger zones).
   Needs a display; without one, use trespass sim.
 )";
 }
@@ -112,6 +124,8 @@ bool parsePlayOptions(const std::vector<std::string>& args, PlayOptions& o, std:
       o.seed = static_cast<std::uint32_t>(seed);
     } else if (a == "--fullscreen") {
       o.fullscreen = true;
+    } else if (a == "--debug-overlay") {
+      o.debugOverlay = true;
     } else if (a == "--size") {
       std::string size;
       if (!value(size)) return false;
@@ -182,6 +196,7 @@ int runWindowed(const PlayOptions& options) {
     text.init();
 
     Engine engine({options.seed});
+    DebugDraw::setEnabled(options.debugOverlay);
     engine.addSystem(std::make_unique<GlDrawSystem>(*window, scene, painter, text));
     if (options.beforeFirstScene) options.beforeFirstScene();
     if (!SceneManager::loadSceneNow(options.scene)) {

@@ -19,6 +19,8 @@ struct PlayOptions {
   int width = 1280;
   int height = 720;
   bool fullscreen = false;
+  /// The debug overlay is on from the start.
+  bool debugOverlay = false;
   GlApi api = GlApi::Auto;
   std::uint32_t seed = 1;
   bool help = false;

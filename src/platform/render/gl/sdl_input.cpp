@@ -30,6 +30,7 @@ void SdlInput::setScale(glm::vec2 pixelsPerUnit, glm::ivec2 drawableSize) {
 
 void SdlInput::beginFrame() {
   look_ = {0, 0};
+  fingerEvents_.clear();
   pressed_ = released_ = false;
   back_ = fullscreen_ = resized_ = false;
 }
@@ -50,7 +51,17 @@ bool SdlInput::handle(const SDL_Event& e) {
       quit_ = true;
       return true;
     case SDL_WINDOWEVENT:
-      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focused_ = false;
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        // The ups of what is held now will not come: end every hold.
+        focused_ = false;
+        lostHolds_ = true;
+        held_ = rightHeld_ = false;
+        fingersDown_ = 0;
+      }
+      if (e.window.event == SDL_WINDOWEVENT_LEAVE && held_) {
+        released_ = true;  // a drag that leaves the window ends as a release
+        held_ = false;
+      }
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) focused_ = true;
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) resized_ = true;
       return true;
@@ -88,38 +99,17 @@ bool SdlInput::handle(const SDL_Event& e) {
       held_ = down;
       return true;
     }
-    case SDL_FINGERDOWN: {
-      glm::vec2 p = fingerToPixels(e.tfinger.x, e.tfinger.y);
-      fingers_[e.tfinger.fingerId] = p;
-      if (pointerFinger_ < 0) {
-        pointerFinger_ = e.tfinger.fingerId;
-        pointer_ = p;
-        if (!held_) pressed_ = true;
-        held_ = true;
-      } else if (lookFinger_ < 0) {
-        lookFinger_ = e.tfinger.fingerId;
-      }
+    case SDL_FINGERDOWN:
+      ++fingersDown_;
+      fingerEvents_.push_back({FingerEvent::Kind::Down, e.tfinger.fingerId, fingerToPixels(e.tfinger.x, e.tfinger.y)});
       return true;
-    }
-    case SDL_FINGERMOTION: {
-      glm::vec2 p = fingerToPixels(e.tfinger.x, e.tfinger.y);
-      fingers_[e.tfinger.fingerId] = p;
-      if (e.tfinger.fingerId == pointerFinger_) pointer_ = p;
-      if (e.tfinger.fingerId == lookFinger_)
-        look_ += glm::vec2(e.tfinger.dx * drawable_.x, -e.tfinger.dy * drawable_.y);
+    case SDL_FINGERMOTION:
+      fingerEvents_.push_back({FingerEvent::Kind::Move, e.tfinger.fingerId, fingerToPixels(e.tfinger.x, e.tfinger.y)});
       return true;
-    }
-    case SDL_FINGERUP: {
-      fingers_.erase(e.tfinger.fingerId);
-      if (e.tfinger.fingerId == pointerFinger_) {
-        pointer_ = fingerToPixels(e.tfinger.x, e.tfinger.y);
-        pointerFinger_ = -1;
-        if (held_) released_ = true;
-        held_ = false;
-      }
-      if (e.tfinger.fingerId == lookFinger_) lookFinger_ = -1;
+    case SDL_FINGERUP:
+      fingersDown_ = std::max(0, fingersDown_ - 1);
+      fingerEvents_.push_back({FingerEvent::Kind::Up, e.tfinger.fingerId, fingerToPixels(e.tfinger.x, e.tfinger.y)});
       return true;
-    }
     case SDL_CONTROLLERDEVICEADDED:
       SDL_GameControllerOpen(e.cdevice.which);
       return true;
@@ -133,20 +123,29 @@ bool SdlInput::handle(const SDL_Event& e) {
   }
 }
 
-void SdlInput::feedEngine(glm::ivec2 drawable) const {
-  Input::setPointer({pointer_.x, static_cast<float>(drawable.y) - pointer_.y});
+void SdlInput::feedEngine(glm::ivec2 drawable) {
+  const float height = static_cast<float>(drawable.y);
+  auto up = [height](glm::vec2 p) { return glm::vec2(p.x, height - p.y); };
+  // A finger on the screen is the pointer; the mouse would drag it back.
+  if (fingersDown_ == 0 && fingerEvents_.empty()) Input::setPointer(up(pointer_));
   if (pressed_) Input::pressPointer(0);
   if (released_) Input::releasePointer(0);
-  auto stick = [](const char* axis, float v) {
+  for (const FingerEvent& f : fingerEvents_) {
+    if (f.kind == FingerEvent::Kind::Down) Input::touchDown(f.id, up(f.position));
+    else if (f.kind == FingerEvent::Kind::Move) Input::touchMove(f.id, up(f.position));
+    else Input::touchUp(f.id, up(f.position));
+  }
+  if (lostHolds_) Input::state().releaseAll();
+  lostHolds_ = false;
+  const glm::vec2 stick(stickHorizontal(), stickVertical());
+  auto feed = [](const char* axis, float v, float before) {
     if (v != 0) Input::setAxis(axis, v);
-    else Input::clearAxis(axis);
+    else if (before != 0) Input::clearAxis(axis);
   };
-  stick("Horizontal", stickHorizontal());
-  stick("Vertical", stickVertical());
-  // Looking around is a right-button (or second finger) drag only.
-  constexpr float perPixel = 0.1f;
-  Input::setAxis("Mouse X", look_.x * perPixel);
-  Input::setAxis("Mouse Y", look_.y * perPixel);
+  feed("Horizontal", stick.x, fedStick_.x);
+  feed("Vertical", stick.y, fedStick_.y);
+  fedStick_ = stick;
+  Input::addLookMotion(look_);
 }
 
 void SdlInput::feedKey(const SDL_Event& e) {

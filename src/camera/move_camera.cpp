@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: MIT
+#include "camera/move_camera.h"
+
+#include <algorithm>
+
+#include <glm/glm.hpp>
+
+#include "platform/core/time.h"
+#include "platform/reflect/registry.h"
+
+namespace {
+
+/// From `from` towards `to` by `t`, in degrees, the shorter way round.
+float lerpAngle(float from, float to, float t) {
+  float delta = std::fmod(to - from, 360.0f);
+  if (delta > 180) delta -= 360;
+  if (delta < -180) delta += 360;
+  return from + delta * t;
+}
+
+}  // namespace
+
+void MoveCamera::onEnable() { app = true; }
+
+void MoveCamera::lateUpdate() {
+  if (!app) return;
+  const float t = std::clamp(static_cast<float>(tp::Time::deltaTime()) * trasitionSpeed, 0.0f, 1.0f);
+  tp::Node& camera = node();
+  camera.setPosition(glm::mix(camera.position(), currentview->position(), t));
+  const glm::vec3 from = camera.eulerAngles(), to = currentview->eulerAngles();
+  camera.setEulerAngles({lerpAngle(from.x, to.x, t), lerpAngle(from.y, to.y, t), lerpAngle(from.z, to.z, t)});
+}
+
+void MoveCamera::bind(tp::Binder<MoveCamera>& b) {
+  b.field("trasitionSpeed", &MoveCamera::trasitionSpeed).field("currentview", &MoveCamera::currentview).field("app", &MoveCamera::app);
+}
+
+TP_REGISTER_COMPONENT(MoveCamera);

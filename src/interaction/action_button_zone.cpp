@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: MIT
+#include "interaction/action_button_zone.h"
+
+#include "flow/game_manager.h"
+#include "interaction/action_label.h"
+#include "platform/physics/collider.h"
+#include "platform/tween/tween.h"
+#include "platform/ui/button.h"
+#include "platform/ui/text.h"
+
+tp::Ref<tp::Button> ActionButtonZone::levelButton() { return GameManager::instance->ActionButton; }
+
+void ActionButtonZone::offer(tp::Button& button, const tp::Component& zone, std::function<void()> press) {
+  button.gameObject().setActive(true);
+  button.onClick.removeAllListeners();
+  button.onClick.addListener(std::move(press));
+  if (tp::Text* label = button.gameObject().getComponentInChildren<tp::Text>(true)) {
+    const ActionLabel* own = zone.gameObject().getComponent<ActionLabel>();
+    label->text = own && !own->text.empty() ? own->text : kDefaultLabel;
+  }
+  pulse(button.gameObject());
+}
+
+void ActionButtonZone::pulse(tp::GameObject& button) {
+  // Each offer starts the beat again from rest; the tween waits while the button is hidden.
+  button.node().setLocalScale(glm::vec3(1));
+  tp::Tween::scaleTo(button, {{"scale", glm::vec3(kPulseScale, kPulseScale, 1)},
+                              {"time", kPulseSeconds},
+                              {"easeType", "easeInOutSine"},
+                              {"looptype", "pingPong"}});
+}
+
+void ActionButtonZone::hide(tp::Button& button) { button.gameObject().setActive(false); }
+
+bool ActionButtonZone::hasTag(const tp::Collider& other, const char* tag) { return other.gameObject().compareTag(tag); }
