@@ -79,6 +79,8 @@ TEST_F(RecordReplay, AScriptedWindowedRunReplaysHeadlessWithTheSameTraceHash) {
   fs::path script = write("script.json", R"({"events": [
     {"frame": 3, "pointer": "down", "x": 640, "y": 360}, {"frame": 5, "pointer": "up", "x": 640, "y": 360},
     {"frame": 8, "key": "escape", "down": true}, {"frame": 9, "key": "escape", "down": false},
+    {"frame": 14, "touch": "down", "finger": 7, "x": 100, "y": 100}, {"frame": 15, "touch": "move", "finger": 7, "x": 120, "y": 90},
+    {"frame": 16, "touch": "up", "finger": 7, "x": 120, "y": 90}, {"frame": 18, "look": [10, -3]},
     {"frame": 12, "expect": {"fact": "logged", "text": "missing clip 'pressed'", "is": true}}]})");
   const fs::path recording = root / "recording.json";
   ProcessRun played = trespass("play --scene Menu --frames 30 --script '" + script.string() + "' --record '" +
@@ -86,6 +88,23 @@ TEST_F(RecordReplay, AScriptedWindowedRunReplaysHeadlessWithTheSameTraceHash) {
   ASSERT_EQ(played.status, 0) << played.out;
   ASSERT_NE(played.out.find("missing clip 'pressed'"), std::string::npos) << played.out;
   ASSERT_EQ(played.hash().size(), 16u) << played.out;
+
+  // Every kind of input fed is in the recording, at the frame it was fed before.
+  nlohmann::json recorded = nlohmann::json::parse(std::ifstream(recording));
+  auto has = [&](const nlohmann::json& wanted) {
+    for (const auto& e : recorded["events"]) {
+      bool all = true;
+      for (auto it = wanted.begin(); it != wanted.end(); ++it) all = all && e.contains(it.key()) && e[it.key()] == it.value();
+      if (all) return true;
+    }
+    return false;
+  };
+  for (const char* wanted : {R"({"frame": 3, "pointer": "down", "x": 640.0, "y": 360.0})",
+                             R"({"frame": 8, "key": "escape", "down": true})",
+                             R"({"frame": 14, "touch": "down", "finger": 7, "x": 100.0, "y": 100.0})",
+                             R"({"frame": 16, "touch": "up", "finger": 7})", R"({"frame": 18, "look": [10.0, -3.0]})"})
+    EXPECT_TRUE(has(nlohmann::json::parse(wanted))) << wanted << "\n" << recorded.dump(1);
+  EXPECT_EQ(recorded["steps"].size(), 30u);
 
   ProcessRun replayed = trespass("sim --scene Menu --script '" + recording.string() + "'");
   ASSERT_EQ(replayed.status, 0) << replayed.out;
