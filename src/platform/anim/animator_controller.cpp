@@ -11,6 +11,7 @@
 #include "platform/core/log.h"
 #include "platform/reflect/assets.h"
 #include "platform/reflect/field_codec.h"
+#include "platform/core/json_text.h"
 
 namespace tp {
 
@@ -254,7 +255,7 @@ void Codec<AnimatorControllerAsset>::read(const Json& j, AnimatorControllerAsset
     v.reset();
     return;
   }
-  if (!j.is_string()) cx.fail("expected an animation controller name, got " + j.dump());
+  if (!j.is_string()) cx.fail("expected an animation controller name, got " + json::excerpt(j));
   try {
     v = AnimatorController::load(j.get<std::string>());
   } catch (const std::exception& e) {

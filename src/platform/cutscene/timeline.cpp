@@ -9,6 +9,7 @@
 #include "platform/core/node.h"
 #include "platform/reflect/assets.h"
 #include "platform/reflect/field_codec.h"
+#include "platform/core/json_text.h"
 
 namespace tp {
 
@@ -179,7 +180,7 @@ void Codec<TimelineAsset>::read(const Json& j, TimelineAsset& v, LoadContext& cx
     v.reset();
     return;
   }
-  if (!j.is_string()) cx.fail("expected a timeline name, got " + j.dump());
+  if (!j.is_string()) cx.fail("expected a timeline name, got " + json::excerpt(j));
   try {
     v = Timeline::load(j.get<std::string>());
   } catch (const std::exception& e) {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/reflect/assets.h"
 
+#include "platform/core/json_text.h"
+
 #include <cstdlib>
 #include <fstream>
 
@@ -75,8 +77,8 @@ nlohmann::json readJsonFile(const fs::path& p, const std::string& label) {
   std::ifstream in(p);
   if (!in) throw LoadError(label + ": cannot open " + p.string());
   try {
-    return nlohmann::json::parse(in);
-  } catch (const nlohmann::json::parse_error& e) {
+    return json::parse(in);
+  } catch (const std::exception& e) {  // bad JSON, a number out of range, too deep a nesting
     throw RefusedFile(label + ": not valid JSON: " + e.what());
   }
 }

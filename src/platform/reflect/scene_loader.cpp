@@ -6,6 +6,7 @@
 #include "platform/core/log.h"
 #include "platform/reflect/assets.h"
 #include "platform/reflect/registry.h"
+#include "platform/core/json_text.h"
 
 namespace tp {
 namespace {
@@ -77,7 +78,9 @@ void applyProperties(GameObject& o, const Json& j, LoadContext& cx) {
 
 void applyFields(Component& c, const Json& j, LoadContext& cx) {
   const TypeInfo& type = *c.type();
-  for (auto& [key, value] : j.items()) {
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    const std::string& key = it.key();
+    const Json& value = it.value();
     if (key == "type") continue;
     cx.where.field = key;
     cx.attempt([&] {
@@ -95,7 +98,7 @@ void applyFields(Component& c, const Json& j, LoadContext& cx) {
 
 void applyComponent(GameObject& o, const Json& j, LoadContext& cx, bool merge) {
   if (!j.is_object() || !j.contains("type") || !j["type"].is_string())
-    cx.fail("a component needs a \"type\": " + j.dump());
+    cx.fail("a component needs a \"type\": " + json::excerpt(j));
   std::string typeName = j["type"].get<std::string>();
   cx.where.component = typeName;
   Component* target = merge ? o.findComponent(typeName) : nullptr;
@@ -127,7 +130,10 @@ void applyOverrides(GameObject& root, const Json& j, LoadContext& cx) {
   buildChildren(j, root.scene(), &root.node(), cx);
   if (!j.contains("overrides")) return;
   if (!j["overrides"].is_object()) return skip(cx, "\"overrides\" maps child paths to object keys");
-  for (auto& [path, keys] : j["overrides"].items()) {
+  const Json& overrides = j["overrides"];
+  for (auto it = overrides.begin(); it != overrides.end(); ++it) {
+    const std::string& path = it.key();
+    const Json& keys = it.value();
     LoadLocation saved = cx.where;
     cx.attempt([&] {
       Node* n = root.node().find(path);
@@ -143,8 +149,13 @@ void applyOverrides(GameObject& root, const Json& j, LoadContext& cx) {
 /// The root object of prefab `name`, read with its file's location.
 Json readPrefab(const std::string& name, const LoadContext& cx) {
   const std::string file = "prefabs/" + name + ".json";
-  for (const LoadContext* c = &cx; c; c = c->outer)
-    if (c->where.file == file) throw RefusedFile(cx.where.describe() + ": prefab '" + name + "' contains itself");
+  for (const LoadContext* c = &cx; c; c = c->outer) {
+    if (c->where.file != file) continue;
+    // The chain of files that led back here, outermost first.
+    std::string chain = file;
+    for (const LoadContext* d = &cx; d != c->outer; d = d->outer) chain = d->where.file + " -> " + chain;
+    throw RefusedFile(cx.where.describe() + ": prefab '" + name + "' contains itself (" + chain + ")");
+  }
   Json prefab;
   try {
     prefab = assets::readJson("prefabs", name);
@@ -186,7 +197,7 @@ GameObject* buildPrefab(const Json& j, Scene& scene, Node* parent, LoadContext& 
 /// skipped (errors inside it skip only their own part).
 GameObject* build(const Json& j, Scene& scene, Node* parent, LoadContext& cx) {
   if (!j.is_object()) {
-    skip(cx, "an object must be a JSON object, got " + j.dump().substr(0, 80));
+    skip(cx, "an object must be a JSON object, got " + json::excerpt(j));
     return nullptr;
   }
   LoadLocation saved = cx.where;

@@ -11,6 +11,7 @@
 #include "platform/core/log.h"
 #include "platform/reflect/assets.h"
 #include "platform/reflect/field_codec.h"
+#include "platform/core/json_text.h"
 
 namespace tp {
 
@@ -154,7 +155,7 @@ void Codec<std::shared_ptr<Material>>::read(const Json& j, std::shared_ptr<Mater
     v = Material::find(j.get<std::string>());
     return;
   }
-  if (!j.is_object()) cx.fail("expected a material name or description, got " + j.dump());
+  if (!j.is_object()) cx.fail("expected a material name or description, got " + json::excerpt(j));
   v = std::make_shared<Material>(j.value("name", std::string("Material")));
   v->apply(j, cx.where.describe());
 }
@@ -179,8 +180,13 @@ std::shared_ptr<Material> readMaterial(const std::string& name, const std::files
   if (file.empty()) return standIn("refused: a material name holds only letters, digits, '_' and '-' (at most 64)");
   std::ifstream in(file);
   if (!in) return standIn("not found: " + file.string());
-  nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) return standIn("is not a JSON object: " + file.string());
+  nlohmann::json j;
+  try {
+    j = json::parse(in);
+  } catch (const std::exception& e) {
+    return standIn("is not a JSON object (" + std::string(e.what()) + "): " + file.string());
+  }
+  if (!j.is_object()) return standIn("is not a JSON object: " + file.string());
 
   material->apply(j, file.string());
   return material;

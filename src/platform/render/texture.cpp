@@ -15,6 +15,7 @@
 #pragma GCC diagnostic ignored "-Wsign-compare"
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 #include <stb/stb_image.h>
+#include "platform/core/json_text.h"
 #pragma GCC diagnostic pop
 
 namespace tp {
@@ -89,7 +90,7 @@ AssetCache<Texture>& Texture::cache() {
 
 void Codec<std::shared_ptr<Texture>>::read(const Json& j, std::shared_ptr<Texture>& v, LoadContext& cx) {
   if (j.is_null()) return v.reset();
-  if (!j.is_string()) cx.fail("expected a texture name, got " + j.dump());
+  if (!j.is_string()) cx.fail("expected a texture name, got " + json::excerpt(j));
   v = Texture::find(j.get<std::string>());
 }
 

@@ -7,6 +7,7 @@
 #include "platform/reflect/assets.h"
 #include "platform/reflect/field_codec.h"
 #include "platform/render/texture.h"
+#include "platform/core/json_text.h"
 
 namespace tp {
 
@@ -104,7 +105,7 @@ void Codec<Sprite>::read(const Json& j, Sprite& v, LoadContext& cx) {
     v = {};
     return;
   }
-  if (!j.is_string()) cx.fail("expected a sprite name, got " + j.dump());
+  if (!j.is_string()) cx.fail("expected a sprite name, got " + json::excerpt(j));
   v = Sprite::find(j.get<std::string>());
 }
 
