@@ -209,10 +209,12 @@ void Engine::destroyNow(GameObject& o) {
   if (o.isDestroyed()) return;
   Lifecycle::destroy(o);
   Scene& scene = *o.scene_;
-  if (Node* p = o.node_.parent())
+  if (Node* p = o.node_.parent()) {
+    p->addWatchedBelow(-o.node_.watchedBelow_);
     std::erase(p->children_, &o.node_);
-  else
+  } else {
     std::erase(scene.roots_, &o.node_);
+  }
   o.node_.parent_ = nullptr;
   std::vector<GameObject*> subtree{&o};
   for (size_t i = 0; i < subtree.size(); ++i)
