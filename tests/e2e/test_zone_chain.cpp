@@ -15,6 +15,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/reflect/assets.h"
+#include "platform/reflect/codec_fwd.h"
 #include "platform/reflect/scene_manager.h"
 #include "platform/services/analytics_service.h"
 #include "platform/store/player_prefs.h"

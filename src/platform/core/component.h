@@ -70,6 +70,12 @@ class Component {
   virtual void onPointerDown(const PointerEvent&) {}
   virtual void onPointerDrag(const PointerEvent&) {}
   virtual void onPointerUp(const PointerEvent&) {}
+  /// Hover on 3D colliders (see PointerPicking): the pointer came over the
+  /// object's collider, is over it this frame (every frame, from the frame
+  /// it entered), or left it.
+  virtual void onPointerEnter(const PointerEvent&) {}
+  virtual void onPointerOver(const PointerEvent&) {}
+  virtual void onPointerExit(const PointerEvent&) {}
 
   /// Starts a sequence owned by this component; runs it to its first wait now.
   /// `name` lets stopSequence(name) find it; it may be empty.

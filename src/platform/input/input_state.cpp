@@ -40,7 +40,9 @@ InputState::InputState() {
 }
 
 void InputState::setPointer(glm::vec2 position) {
-  if (std::isfinite(position.x) && std::isfinite(position.y)) rawPosition_ = position;
+  if (!std::isfinite(position.x) || !std::isfinite(position.y)) return;
+  if (position != rawPosition_) fingerLifted_ = false;
+  rawPosition_ = position;
 }
 
 void InputState::pressPointer(int button) {
@@ -120,7 +122,23 @@ void InputState::touchUp(std::int64_t finger, glm::vec2 position) {
   if (primaryFinger_ == finger) {
     primaryFinger_.reset();
     releasePointer(0);
+    fingerLifted_ = true;
   }
+}
+
+namespace {
+bool outside(glm::vec2 p, glm::vec2 screen) { return p.x < 0 || p.y < 0 || p.x > screen.x || p.y > screen.y; }
+}  // namespace
+
+void InputState::releaseOutside(glm::vec2 screen) {
+  if (!primaryFinger_ && outside(rawPosition_, screen))
+    for (int b = 0; b < kButtons; ++b) releasePointer(b);
+}
+
+void InputState::releaseAll() {
+  for (const Finger& f : std::vector<Finger>(fingers_))
+    if (f.rawHeld && !f.gone) touchUp(f.id, f.raw);
+  for (int b = 0; b < kButtons; ++b) releasePointer(b);
 }
 
 void InputState::addLookMotion(glm::vec2 pixels) {
@@ -260,7 +278,9 @@ std::optional<float> InputState::axisRaw(std::string_view name) const {
 }
 
 PointerFrame InputState::pointerFrame() const {
-  return {position_, delta_, buttons_[0].down, buttons_[0].held, buttons_[0].up};
+  PointerFrame frame{position_, delta_, buttons_[0].down, buttons_[0].held, buttons_[0].up};
+  frame.hovers = !fingerLifted_;
+  return frame;
 }
 
 }  // namespace tp

@@ -91,6 +91,14 @@ class InputState {
   /// Look motion in pixels from outside the pointers (a right-button drag),
   /// added to the pointer axes of the next frame.
   void addLookMotion(glm::vec2 pixels);
+  /// Ends the mouse's holds as releases when its pointer is outside the
+  /// screen (0, 0)-`screen`, so a drag that leaves the window does not hang
+  /// on. Fingers are left alone: a finger that slides off a touch screen
+  /// lifts, and the window layer reports that.
+  void releaseOutside(glm::vec2 screen);
+  /// Ends every hold as a release (the window lost the pointer and the
+  /// fingers, so their ups will not come).
+  void releaseAll();
 
   /// Latches what was fed since the last frame; `dt` is the unscaled frame time.
   void beginFrame(double dt);
@@ -154,6 +162,7 @@ class InputState {
   std::vector<Finger> fingers_;
   std::vector<Touch> touches_;
   std::optional<std::int64_t> primaryFinger_;
+  bool fingerLifted_ = false;  // the pointer rests where a finger left it
   glm::vec2 fedLook_{0.0f};
 };
 

@@ -3,6 +3,8 @@
 
 #include "platform/core/guard.h"
 #include "platform/core/log.h"
+#include "platform/render/camera.h"
+#include "platform/ui/ui_system.h"
 
 namespace tp {
 
@@ -19,10 +21,12 @@ bool uiTakes(const PointerFrame& pointer) {
 }  // namespace
 
 void InputSystem::input() {
+  state_.releaseOutside(Camera::screenSize());
   state_.beginFrame(Engine::current().clock().unscaledDeltaTime);
   const PointerFrame pointer = state_.pointerFrame();
   const bool uiTook = uiTakes(pointer);
-  picking_.step(pointer, uiTook);
+  const UISystem* ui = UISystem::find();
+  picking_.step(pointer, uiTook, ui && ui->isPointerOverUI(0));
   glm::vec2 look = look_.step(pointer, uiTook || picking_.pressedObject());
   for (const Touch& touch : state_.touches()) {
     if (touch.pointerId == 0) continue;  // the primary pointer, done above

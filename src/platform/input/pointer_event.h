@@ -26,6 +26,9 @@ struct PointerFrame {
   bool held = false;      ///< is down now
   bool released = false;  ///< went up this frame
   int pointerId = 0;      ///< 0: the primary pointer; other fingers have their own
+  /// Whether the pointer hovers over what lies under it: a mouse always, a
+  /// finger only while it touches the screen.
+  bool hovers = true;
 };
 
 /// The UI's say in pointer picking. Called once per frame by the input step

@@ -25,6 +25,25 @@ bool always() { return true; }
 }  // namespace
 
 GameObject* PointerPicking::pressedObject() const { return pressedObject_.get(); }
+GameObject* PointerPicking::hoveredObject() const { return hoveredObject_.get(); }
+
+void PointerPicking::hover(const PointerFrame& pointer, bool overUi) {
+  GameObject* now = nullptr;
+  if (pointer.hovers && !overUi)
+    if (auto hit = pick(pointer.position)) now = hit->gameObject.get();
+  PointerEvent e = event(pointer);
+  if (hoveredObject_.get() != now) {
+    e.overTarget = false;
+    if (Ref<GameObject> left = hoveredObject_)
+      notifyComponents(*left, "onPointerExit", always, [&](Component& c) { c.onPointerExit(e); });
+    hoveredObject_ = now;
+    e.overTarget = true;
+    if (now) notifyComponents(*now, "onPointerEnter", always, [&](Component& c) { c.onPointerEnter(e); });
+  }
+  e.overTarget = true;
+  if (Ref<GameObject> over = hoveredObject_)
+    notifyComponents(*over, "onPointerOver", always, [&](Component& c) { c.onPointerOver(e); });
+}
 
 PointerEvent PointerPicking::event(const PointerFrame& pointer) const {
   PointerEvent e;
@@ -35,7 +54,7 @@ PointerEvent PointerPicking::event(const PointerFrame& pointer) const {
   return e;
 }
 
-void PointerPicking::step(const PointerFrame& pointer, bool uiTookPress) {
+void PointerPicking::step(const PointerFrame& pointer, bool uiTookPress, bool overUi) {
   if (pointer.pressed && !pressedObject_ && !uiTookPress) {
     if (auto hit = pick(pointer.position)) {
       pressedObject_ = hit->gameObject;
@@ -61,6 +80,7 @@ void PointerPicking::step(const PointerFrame& pointer, bool uiTookPress) {
   } else if (!pointer.held && !pointer.released) {
     pressedObject_.reset();  // the press ended while its object was gone
   }
+  hover(pointer, overUi);
 }
 
 }  // namespace tp

@@ -31,6 +31,17 @@ class PointerProbe : public Component {
   }
 };
 
+/// Records hover callbacks in the same journal: "Name.enter", ".over", ".exit".
+class HoverProbe : public Component {
+ public:
+  void onPointerEnter(const PointerEvent&) override { note("enter"); }
+  void onPointerOver(const PointerEvent&) override { note("over"); }
+  void onPointerExit(const PointerEvent&) override { note("exit"); }
+
+ private:
+  void note(const char* what) { PointerProbe::journal().push_back(gameObject().name() + "." + what); }
+};
+
 /// Follows the pointer at its press depth, keeping the press-time offset.
 class DragFollower : public Component {
  public:
@@ -154,6 +165,70 @@ TEST_F(Picking, DraggedToolFollowsTheFingerAtItsPressDepth) {
   EXPECT_NEAR(now.x, start.x + 100, 1e-2f);
   EXPECT_NEAR(now.y, start.y + 40, 1e-2f);
   EXPECT_NEAR(now.z, start.z, 1e-3f);  // same depth in front of the camera
+}
+
+// --- Hover -------------------------------------------------------------------
+
+TEST_F(Picking, HoverEntersOnceIsOverEveryFrameAndExitsWhenThePointerMovesOff) {
+  tool.addComponent<HoverProbe>();
+  wall.addComponent<HoverProbe>();
+  Input::setPointer({640, 360});
+  EXPECT_EQ(frame(), (Lines{"Tool.enter", "Tool.over"}));
+  EXPECT_EQ(frame(), Lines{"Tool.over"});
+  Input::setPointer({100, 100});
+  EXPECT_EQ(frame(), (Lines{"Tool.exit", "Wall.enter", "Wall.over"}));
+  wall.setActive(false);
+  EXPECT_EQ(frame(), Lines{}) << "an object that went inactive hears nothing";
+}
+
+TEST_F(Picking, AFingerHoversOnlyWhileItTouchesTheScreen) {
+  tool.addComponent<HoverProbe>();
+  Input::touchDown(7, {640, 360});
+  EXPECT_EQ(frame(), (Lines{"Tool.down", "Tool.enter", "Tool.over"}));
+  Input::touchUp(7, {640, 360});
+  EXPECT_EQ(frame(), (Lines{"Tool.up over", "Tool.exit"}));
+  EXPECT_EQ(frame(), Lines{}) << "the pointer rests where the finger left, hovering nothing";
+  Input::setPointer({641, 360});  // a mouse moves again
+  EXPECT_EQ(frame(), (Lines{"Tool.enter", "Tool.over"}));
+}
+
+// --- Holds that cannot trap a drag ---------------------------------------------
+
+TEST_F(Picking, AMouseDragThatLeavesTheScreenEndsAsARelease) {
+  for (glm::vec2 out : {glm::vec2(-5, 300), glm::vec2(600, 900), glm::vec2(1300, 10), glm::vec2(20, -1)}) {
+    Input::setPointer({640, 360});
+    Input::pressPointer();
+    EXPECT_EQ(frame(), Lines{"Tool.down"});
+    Input::setPointer(out);
+    EXPECT_EQ(frame(), Lines{"Tool.up away"}) << out.x << ", " << out.y;
+    EXPECT_FALSE(Input::getMouseButton(0));
+    Input::setPointer({640, 360});
+    EXPECT_EQ(frame(), Lines{}) << "coming back does not press again";
+    Input::releasePointer();
+    frame();
+  }
+}
+
+TEST_F(Picking, ASecondFingerDoesNotTakeOverARunningDrag) {
+  Input::touchDown(1, {640, 360});
+  EXPECT_EQ(frame(), Lines{"Tool.down"});
+  Input::touchDown(2, {100, 100});  // over the wall
+  EXPECT_EQ(frame(), Lines{"Tool.drag"});
+  Input::touchMove(2, {120, 100});
+  Input::touchUp(2, {120, 100});
+  EXPECT_EQ(frame(), Lines{"Tool.drag"}) << "the second finger's lift is not the tool's release";
+  Input::touchUp(1, {650, 360});
+  EXPECT_EQ(frame(), Lines{"Tool.up over"});
+}
+
+TEST_F(Picking, LosingTheWindowEndsEveryHoldAsARelease) {
+  Input::touchDown(1, {640, 360});
+  Input::touchDown(2, {100, 100});
+  frame();
+  Input::state().releaseAll();
+  EXPECT_EQ(frame(), Lines{"Tool.up over"});
+  frame();
+  EXPECT_EQ(Input::touchCount(), 0) << "both fingers ended";
 }
 
 }  // namespace

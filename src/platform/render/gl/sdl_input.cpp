@@ -51,7 +51,17 @@ bool SdlInput::handle(const SDL_Event& e) {
       quit_ = true;
       return true;
     case SDL_WINDOWEVENT:
-      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focused_ = false;
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        // The ups of what is held now will not come: end every hold.
+        focused_ = false;
+        lostHolds_ = true;
+        held_ = rightHeld_ = false;
+        fingersDown_ = 0;
+      }
+      if (e.window.event == SDL_WINDOWEVENT_LEAVE && held_) {
+        released_ = true;  // a drag that leaves the window ends as a release
+        held_ = false;
+      }
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) focused_ = true;
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) resized_ = true;
       return true;
@@ -125,6 +135,8 @@ void SdlInput::feedEngine(glm::ivec2 drawable) {
     else if (f.kind == FingerEvent::Kind::Move) Input::touchMove(f.id, up(f.position));
     else Input::touchUp(f.id, up(f.position));
   }
+  if (lostHolds_) Input::state().releaseAll();
+  lostHolds_ = false;
   const glm::vec2 stick(stickHorizontal(), stickVertical());
   auto feed = [](const char* axis, float v, float before) {
     if (v != 0) Input::setAxis(axis, v);

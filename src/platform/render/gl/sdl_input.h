@@ -76,6 +76,7 @@ class SdlInput {
   };
   std::vector<FingerEvent> fingerEvents_;
   int fingersDown_ = 0;
+  bool lostHolds_ = false;  // focus went away with holds under way
   glm::vec2 fedStick_{0, 0};
 };
 
