@@ -59,7 +59,9 @@ class GameObject {
 
   template <class T, class... Args>
   T& addComponent(Args&&... args) {
-    return static_cast<T&>(addComponent(std::make_unique<T>(std::forward<Args>(args)...)));
+    auto component = std::make_unique<T>(std::forward<Args>(args)...);
+    component->setFrameCallbacks(Component::frameCallbacksOf<T>());
+    return static_cast<T&>(addComponent(std::move(component)));
   }
   /// Attaches a component; on an object active in the hierarchy (outside a
   /// scene load) its awake and onEnable run at once.
