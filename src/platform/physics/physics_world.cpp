@@ -243,8 +243,29 @@ void PhysicsWorld::Impl::insert(ColliderRec& c) {
   world.addCollisionObject(&c.object);
   c.object.setActivationState(ISLAND_SLEEPING);  // static: its bounds move only through place()
   world.updateSingleAabb(&c.object);
+  c.boundsMin = c.object.getBroadphaseHandle()->m_aabbMin;
+  c.boundsMax = c.object.getBroadphaseHandle()->m_aabbMax;
   c.inWorld = true;
   markDirty(c);
+}
+
+// A collider that moves gets bounds with room to spare: the broadphase hears
+// of it again only once its shape leaves them (every update there costs a
+// tree reinsertion). Queries and the trigger pass test exact shapes.
+void PhysicsWorld::Impl::updateBounds(ColliderRec& c) {
+  constexpr btScalar kSlack = 0.25f;
+  btVector3 lo, hi;
+  c.shape->getAabb(c.object.getWorldTransform(), lo, hi);
+  const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+  lo -= threshold;
+  hi += threshold;
+  if (lo.x() >= c.boundsMin.x() && lo.y() >= c.boundsMin.y() && lo.z() >= c.boundsMin.z() &&
+      hi.x() <= c.boundsMax.x() && hi.y() <= c.boundsMax.y() && hi.z() <= c.boundsMax.z())
+    return;
+  const btVector3 slack(kSlack, kSlack, kSlack);
+  c.boundsMin = lo - slack;
+  c.boundsMax = hi + slack;
+  world.getBroadphase()->setAabb(c.object.getBroadphaseHandle(), c.boundsMin, c.boundsMax, world.getDispatcher());
 }
 
 void PhysicsWorld::Impl::withdraw(ColliderRec& c) {
@@ -272,7 +293,7 @@ void PhysicsWorld::Impl::place(ColliderRec& c) {
   if (old.getOrigin() == t.getOrigin() && old.getBasis() == t.getBasis() && c.inWorld) return;
   c.object.setWorldTransform(t);
   c.object.setInterpolationWorldTransform(t);
-  if (c.inWorld) world.updateSingleAabb(&c.object);
+  if (c.inWorld) updateBounds(c);
   markDirty(c);
 }
 
