@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Frame cost of the windowed game's drawing at 1280x720: 500 lit boxes from
+// Frame cost of the windowed game's drawing at 1280x720: the gameplay scene
+// with its models (skinned characters, shadows); 500 lit boxes from
 // scene components, particles, and a full-screen UI of real UI components
 // (canvases, images, buttons, text, a slider, a radial fill), through the same
 // renderer and UI painter as `trespass play`; and the UI alone. Runs on the display in
@@ -14,7 +15,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/anim/animator.h"
 #include "platform/core/engine.h"
 #include "platform/reflect/scene_loader.h"
 #include "platform/render/camera.h"
@@ -209,6 +214,50 @@ void runFrames(benchmark::State& state, int parts) {
   }
 }
 
+/// The gameplay scene as shipped, both characters shown and running (skinned),
+/// shadows on, seen from high in front so the whole house is in view.
+void BM_GameplaySceneWithModels(benchmark::State& state) {
+  Frame f;
+  if (!f.open()) {
+    state.SkipWithError(f.error.c_str());
+    return;
+  }
+  tp::Engine engine;
+  glm::ivec2 size = f.window->drawableSize();
+  tp::Camera::setScreenSize(glm::vec2(size));
+  engine.replaceActiveScene(tp::SceneLoader::load("GamePlayScene"));
+  engine.step(1.0 / 60);
+  std::vector<tp::GameObject*> characters;
+  for (const char* name : {"Player", "Drevvy"})
+    if (tp::GameObject* o = engine.activeScene().findByPath(name)) characters.push_back(o);
+  // The level's flow hides the characters during its cutscenes; here they stay in view.
+  auto show = [&] {
+    for (tp::GameObject* o : characters)
+      if (!o->activeSelf()) {
+        o->setActive(true);
+        if (auto* a = o->getComponent<tp::Animator>()) a->setBool(o->name() == "Player" ? "RUN" : "Run", true);
+      }
+  };
+  tp::ViewParams view;
+  view.position = {0, 16, -30};
+  view.view = glm::lookAtLH(view.position, glm::vec3(0, 0, -2), glm::vec3(0, 1, 0));
+  view.projection = glm::perspectiveLH_NO(glm::radians(60.0f), float(size.x) / float(size.y), 0.3f, 200.0f);
+  tp::FrameScene frame;
+  for (auto _ : state) {
+    show();
+    engine.step(1.0 / 60);
+    engine.system<tp::RenderWorld>().collect(view, frame);
+    f.renderer.render(frame, size.x, size.y);
+    tp::gl::glFinish();
+    f.window->swap();
+  }
+  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["drawn"] = f.renderer.stats().itemsDrawn;
+  state.counters["skinned"] = f.renderer.stats().skinned;
+  state.counters["shadow_casters"] = f.renderer.stats().shadowCasters;
+  state.counters["draw_calls"] = f.renderer.stats().drawCalls + f.renderer.stats().shadowDrawCalls;
+}
+
 void BM_GameplayFrame(benchmark::State& state) { runFrames(state, Both); }
 /// What each half costs of a frame.
 void BM_SceneOnlyFrame(benchmark::State& state) { runFrames(state, Scene); }
@@ -216,6 +265,7 @@ void BM_UiOnlyFrame(benchmark::State& state) { runFrames(state, Ui); }
 
 // Real time sets the frame rate; the CPU column is the whole process's,
 // the GL driver's rendering threads included, which is steadier on a busy machine.
+BENCHMARK(BM_GameplaySceneWithModels)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->MinTime(3);
 BENCHMARK(BM_GameplayFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->MinTime(3);
 BENCHMARK(BM_SceneOnlyFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->MinTime(2);
 BENCHMARK(BM_UiOnlyFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->MinTime(2);

@@ -12,6 +12,8 @@ find_package(OpenGL REQUIRED)
 find_package(Threads REQUIRED)
 pkg_check_modules(ESPEAK REQUIRED IMPORTED_TARGET espeak-ng)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+# Debian builds tinygltf as a shared library (with the system's stb and nlohmann).
+find_package(TinyGLTF REQUIRED CONFIG)
 find_package(GTest REQUIRED)
 find_package(benchmark REQUIRED)
 

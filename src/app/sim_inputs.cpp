@@ -4,6 +4,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/guard.h"
+#include "platform/core/json_text.h"
 #include "platform/core/log.h"
 #include "platform/input/input.h"
 #include "platform/reflect/registry.h"
@@ -14,12 +15,6 @@
 namespace tp::app {
 namespace {
 
-GameObject* findObject(const std::string& path) {
-  for (Scene* scene : Engine::current().liveScenes())
-    if (GameObject* o = scene->findByPath(path)) return o;
-  return nullptr;
-}
-
 /// The argument of a scripted call as a Value (references by object path).
 Value argument(const nlohmann::json& a) {
   if (a.is_null()) return {};
@@ -29,12 +24,12 @@ Value argument(const nlohmann::json& a) {
   if (a.is_string()) {
     std::string s = a.get<std::string>();
     if (s.starts_with("/"))
-      if (GameObject* o = findObject(s)) return Ref<GameObject>(o);
+      if (GameObject* o = findLiveObject(s)) return Ref<GameObject>(o);
     return s;
   }
   if (a.is_array() && a.size() == 3 && a[0].is_number() && a[1].is_number() && a[2].is_number())
     return glm::vec3(a[0].get<float>(), a[1].get<float>(), a[2].get<float>());
-  throw std::invalid_argument("unsupported argument " + a.dump());
+  throw std::invalid_argument("unsupported argument " + json::excerpt(a));
 }
 
 /// Where a pointer event aims: its point, or the screen point of its object
@@ -42,7 +37,7 @@ Value argument(const nlohmann::json& a) {
 std::optional<glm::vec2> aim(const SimEvent& e) {
   if (e.point) return e.point;
   if (e.object.empty()) return glm::vec2(Input::mousePosition());
-  GameObject* o = findObject(e.object);
+  GameObject* o = findLiveObject(e.object);
   if (!o) return std::nullopt;
   if (o->getComponent<RectTransform>()) return UIEvents::screenPointOf(*o);
   Camera* camera = Camera::main();
@@ -85,7 +80,7 @@ bool applyTouch(const SimEvent& e) {
 }
 
 bool applyClick(const SimEvent& e) {
-  GameObject* o = findObject(e.object);
+  GameObject* o = findLiveObject(e.object);
   if (!o) {
     error("sim: " + e.describe() + ": no object at that path");
     return false;
@@ -94,7 +89,7 @@ bool applyClick(const SimEvent& e) {
 }
 
 bool applyCall(const SimEvent& e) {
-  GameObject* o = findObject(e.object);
+  GameObject* o = findLiveObject(e.object);
   if (!o) {
     error("sim: " + e.describe() + ": no object at that path");
     return false;
@@ -107,9 +102,38 @@ bool applyCall(const SimEvent& e) {
   return guarded({o, c, "sim call " + e.name}, [&] { Registry::invoke(*c, e.name, argument(e.arg)); });
 }
 
+/// Prints the fact, or checks it against the expected value (a failure is an error line
+/// naming the fact, the expected and the actual value).
+bool applyFact(const SimEvent& e, SimChecks& checks) {
+  FactValue now = readFact(e.fact, checks.watch);
+  const std::string actual = now.error.empty() ? json::excerpt(now.value) : now.error;
+  if (e.kind == SimEvent::Kind::Print) {
+    if (!now.error.empty()) {
+      error("sim: print " + e.fact.describe() + ": " + now.error);
+      return false;
+    }
+    log("sim: print " + e.fact.describe() + " = " + actual);
+    return true;
+  }
+  if (now.error.empty() && sameValue(now.value, e.expected)) {
+    log("sim: expect " + e.fact.describe() + " = " + actual + ": ok");
+    return true;
+  }
+  ++checks.failed;
+  error("sim: expectation failed: " + e.fact.describe() + ": expected " + json::excerpt(e.expected) + ", actual " + actual);
+  return false;
+}
+
 }  // namespace
 
 bool applySimEvent(const SimEvent& e) {
+  static const LogWatch nothing({});
+  SimChecks checks{nothing};
+  return applySimEvent(e, checks);
+}
+
+bool applySimEvent(const SimEvent& e, SimChecks& checks) {
+  if (e.kind == SimEvent::Kind::Expect || e.kind == SimEvent::Kind::Print) return applyFact(e, checks);
   log("sim: " + e.describe());
   switch (e.kind) {
     case SimEvent::Kind::PointerDown:
@@ -117,11 +141,17 @@ bool applySimEvent(const SimEvent& e) {
     case SimEvent::Kind::PointerUp: return applyPointer(e);
     case SimEvent::Kind::Click: return applyClick(e);
     case SimEvent::Kind::Key: Input::setKey(e.name, e.down); return true;
-    case SimEvent::Kind::Axis: Input::setAxis(e.name, e.value); return true;
+    case SimEvent::Kind::Axis:
+      if (e.value) Input::setAxis(e.name, *e.value);
+      else Input::clearAxis(e.name);
+      return true;
     case SimEvent::Kind::Call: return applyCall(e);
     case SimEvent::Kind::TouchDown:
     case SimEvent::Kind::TouchMove:
     case SimEvent::Kind::TouchUp: return applyTouch(e);
+    case SimEvent::Kind::Look: Input::addLookMotion(*e.point); return true;
+    case SimEvent::Kind::Expect:
+    case SimEvent::Kind::Print: return applyFact(e, checks);
   }
   return false;
 }

@@ -26,8 +26,8 @@ options:
   --scene NAME       scene to start (default: Splash); letters, digits, _ and -
   --level N          store level N (0..9) as the current level before starting
   --data-dir DIR     folder of the settings store (default: the XDG data folder)
-  --seconds S        run for S seconds of sim time (default 10)
-  --frames N         run for N frames instead
+  --seconds S        run for S seconds of sim time (default 10, at most a day: 86400)
+  --frames N         run for N frames instead (at most a day of sim time)
   --fps F            frames per second (default 60)
   --seed N           random seed (default 1)
   --script FILE      JSON script of timed inputs (below)
@@ -48,13 +48,36 @@ script: {"events": [ ... ]}, each event with "at" (seconds) or "frame":
   {"at": 1.0, "touch": "down", "finger": 2, "x": 900, "y": 300}   fingers kept apart by id;
   {"at": 1.1, "touch": "move", "finger": 2, "x": 950, "y": 300}   the first one down is the pointer
   {"at": 1.2, "touch": "up", "finger": 2}
+  {"at": 1.3, "look": [12, -4]}                          turns the view as a right-button drag
   {"at": 2.0, "click": "/Canvas/Panel/Button"}           a UI button click
   {"at": 3.0, "key": "Escape", "down": true}
-  {"at": 3.0, "axis": "Horizontal", "value": 1}
+  {"at": 3.0, "axis": "Horizontal", "value": 1}          "value": null releases the axis
   {"at": 4.0, "call": "/GameManager", "component": "GameManager", "op": "Pause", "arg": 1}
 
+  {"at": 5.0, "expect": {"fact": ..., "is": VALUE}}     checks one fact at that moment
+  {"at": 5.0, "print": {"fact": ...}}                    logs it ("sim: print ... = VALUE")
+facts:
+  {"fact": "active", "object": "/Path"}                 the object's own active flag
+  {"fact": "field", "object": "/Path", "component": "AudioSource", "field": "volume"}
+                                                        a bound field, as a scene file writes it
+  {"fact": "setting", "key": "Activity"}                a stored setting (null when absent)
+  {"fact": "timeScale"}                                 the game's time scale
+  {"fact": "analytics", "event": "MainMenu"}            true once that event was sent this run
+  {"fact": "logged", "text": "some text"}               true once a line of the game's log (not
+                                                        the sim's own "sim: " lines) held the text
+A failed expectation logs the fact, the expected and the actual value; the run goes on.
+Numbers compare within float precision.
+
+"steps": [0.0167, 0.0171, ...] beside "events" gives each frame's time step: the run is then
+exactly those frames (trespass play --record writes such scripts; replaying one gives the
+same "trace hash" as the game played).
+
+At the end the sim logs "sim: trace hash H", a fingerprint of the game's log lines from
+the first frame on with their frame numbers.
+
 exit status: 0 when the run completed; 2 for a bad option, 3 for a scene that
-cannot be loaded, 4 for a bad script.
+cannot be loaded, 4 for a bad script, 5 when the run completed but an
+expectation failed.
 )";
 }
 
@@ -94,15 +117,15 @@ std::optional<SimOptions> parseSimOptions(const std::vector<std::string>& args, 
       o.dataDir = *v;
     } else if (a == "--seconds") {
       if (!(v = value())) return std::nullopt;
-      if (!parseNumber(*v, o.seconds) || !(o.seconds >= 0) || !std::isfinite(o.seconds)) {
-        error = "--seconds takes a number of seconds, not '" + *v + "'";
+      if (!parseNumber(*v, o.seconds) || !(o.seconds >= 0 && o.seconds <= kMaxSimSeconds)) {
+        error = "--seconds takes a number of seconds, at most a day (86400), not '" + *v + "'";
         return std::nullopt;
       }
     } else if (a == "--frames") {
       long long frames = 0;
       if (!(v = value())) return std::nullopt;
-      if (!parseNumber(*v, frames) || frames < 0) {
-        error = "--frames takes a whole number, not '" + *v + "'";
+      if (!parseNumber(*v, frames) || frames < 0 || frames > kMaxSimFrames) {
+        error = "--frames takes a whole number, at most a day's frames, not '" + *v + "'";
         return std::nullopt;
       }
       o.frames = frames;
@@ -128,6 +151,10 @@ std::optional<SimOptions> parseSimOptions(const std::vector<std::string>& args, 
       error = "unknown option '" + a + "'";
       return std::nullopt;
     }
+  }
+  if (o.frames && static_cast<double>(*o.frames) / o.fps > kMaxSimSeconds) {
+    error = "--frames " + std::to_string(*o.frames) + " is more than a day of sim time at this --fps";
+    return std::nullopt;
   }
   return o;
 }

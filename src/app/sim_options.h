@@ -10,6 +10,10 @@
 
 namespace tp::app {
 
+/// The longest run: a day of sim time.
+inline constexpr double kMaxSimSeconds = 86400;
+inline constexpr long long kMaxSimFrames = 86400LL * 1000;  // a day at the highest rate
+
 /// What `trespass sim` was asked to do.
 struct SimOptions {
   std::string scene = kSplashScene;

@@ -1,18 +1,22 @@
 // SPDX-License-Identifier: MIT
 #include "app/sim_runner.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <memory>
 
 #include "app/app_setup.h"
 #include "app/sim_script.h"
+#include "app/trace_hash.h"
 #include "enemy/enemy_debug.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/reflect/scene_loader.h"
 #include "platform/reflect/scene_manager.h"
+#include "platform/render/camera.h"
 #include "platform/store/player_prefs.h"
 
 namespace tp::app {
@@ -54,8 +58,10 @@ class SimLog {
     } else if (where == "quiet") {
       sink_ = logging::addSink(std::make_unique<NullSink>());
     } else {
+      errno = 0;
       auto file = std::make_unique<FileClockSink>(where, clock);
       ok_ = file->ok();
+      if (!ok_) why_ = errno ? std::strerror(errno) : "it cannot be opened";
       if (ok_) sink_ = logging::addSink(std::move(file));
     }
   }
@@ -63,10 +69,28 @@ class SimLog {
     if (sink_) logging::removeSink(sink_);
   }
   bool ok() const { return ok_; }
+  const std::string& why() const { return why_; }
 
  private:
   LogSink* sink_ = nullptr;
   bool ok_ = true;
+  std::string why_;
+};
+
+/// Adds a sink for the length of a scope.
+template <class Sink>
+class ScopedSink {
+ public:
+  template <class... A>
+  explicit ScopedSink(A&&... a) : sink_(static_cast<Sink*>(logging::addSink(std::make_unique<Sink>(std::forward<A>(a)...)))) {}
+  ~ScopedSink() { logging::removeSink(sink_); }
+  ScopedSink(const ScopedSink&) = delete;
+  ScopedSink& operator=(const ScopedSink&) = delete;
+  Sink& operator*() const { return *sink_; }
+  Sink* operator->() const { return sink_; }
+
+ private:
+  Sink* sink_;
 };
 
 }  // namespace
@@ -74,7 +98,7 @@ class SimLog {
 int runSim(const SimOptions& o) {
   SimLog simLog(o.log);
   if (!simLog.ok()) {
-    std::fprintf(stderr, "trespass sim: cannot write the log to '%s'\n", o.log.c_str());
+    std::fprintf(stderr, "trespass sim: cannot write the log to '%s': %s\n", o.log.c_str(), simLog.why().c_str());
     return kSimBadOption;
   }
   if (!SceneManager::isValidSceneName(o.scene)) {
@@ -92,9 +116,16 @@ int runSim(const SimOptions& o) {
     }
   }
 
+  SimScript none = SimScript::parse({{"events", nlohmann::json::array()}});
+  SimScript& events = script ? *script : none;
+  ScopedSink<LogWatch> watch(events.watchedTexts());
+  ScopedSink<TraceHash> trace;
+  SimChecks checks{*watch};
+
   startServices({o.dataDir, o.offline, false});
   enemy_debug::setStateLog(o.debugEnemy);
   if (o.level) PlayerPrefs::SetInt("Activity", *o.level);
+  if (events.screen()) Camera::setScreenSize(*events.screen());
   int status = kSimCompleted;
   SceneLoader::setStrict(o.strict);
   {
@@ -104,12 +135,15 @@ int runSim(const SimOptions& o) {
                    o.strict ? " (--strict refuses any content error)" : "");
       status = kSimBadScene;
     } else {
-      const double dt = 1.0 / o.fps;
-      long long frames = o.frames ? *o.frames : std::llround(o.seconds * o.fps);
+      // A recorded game gives each frame's step; otherwise every frame is 1/fps.
+      const std::vector<double>& steps = events.steps();
+      const long long frames = !steps.empty() ? static_cast<long long>(steps.size())
+                               : o.frames     ? *o.frames
+                                              : std::llround(o.seconds * o.fps);
       for (long long f = 0; f < frames; ++f) {
-        if (script)
-          for (const SimEvent* e : script->due(engine.clock().frameCount + 1, engine.clock().unscaledTime + dt))
-            applySimEvent(*e);
+        const double dt = steps.empty() ? 1.0 / o.fps : steps[static_cast<size_t>(f)];
+        for (const SimEvent* e : events.due(engine.clock().frameCount + 1, engine.clock().unscaledTime + dt))
+          applySimEvent(*e, checks);
         engine.step(dt);
       }
       log("sim: ran " + std::to_string(frames) + " frames, scene '" + SceneManager::activeSceneName() + "'");
@@ -117,6 +151,11 @@ int runSim(const SimOptions& o) {
   }
   stopServices();
   enemy_debug::setStateLog(false);
+  log("sim: trace hash " + trace->text());
+  if (status == kSimCompleted && checks.failed > 0) {
+    error("sim: " + std::to_string(checks.failed) + " expectation(s) failed");
+    status = kSimFailedExpectation;
+  }
   return status;
 }
 

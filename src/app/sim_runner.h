@@ -8,7 +8,7 @@
 namespace tp::app {
 
 /// Exit statuses of `trespass sim`.
-enum SimExit { kSimCompleted = 0, kSimBadOption = 2, kSimBadScene = 3, kSimBadScript = 4 };
+enum SimExit { kSimCompleted = 0, kSimBadOption = 2, kSimBadScene = 3, kSimBadScript = 4, kSimFailedExpectation = 5 };
 
 /// Runs the game headless as the options say; returns the exit status.
 int runSim(const SimOptions& options);

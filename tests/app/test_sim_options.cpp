@@ -53,7 +53,12 @@ INSTANTIATE_TEST_SUITE_P(Table, SimOptionErrors,
                                            BadArgs{"levelNotNumber", {"--level", "two"}, "from 0 to 9"},
                                            BadArgs{"negativeSeconds", {"--seconds", "-1"}, "--seconds"},
                                            BadArgs{"zeroFps", {"--fps", "0"}, "--fps"},
-                                           BadArgs{"fractionalFrames", {"--frames", "1.5"}, "--frames"}),
+                                           BadArgs{"fractionalFrames", {"--frames", "1.5"}, "--frames"},
+                                           BadArgs{"secondsPastADay", {"--seconds", "1e300"}, "at most a day"},
+                                           BadArgs{"secondsThatNeverEnd", {"--seconds", "1e17"}, "(86400)"},
+                                           BadArgs{"framesPastADay", {"--frames", "100000000000"}, "--frames"},
+                                           BadArgs{"framesPastADayAtThisRate", {"--fps", "1", "--frames", "90000"},
+                                                   "more than a day"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SimScript, EventsRunOnceWhenDueInWrittenOrder) {
@@ -126,11 +131,68 @@ INSTANTIATE_TEST_SUITE_P(
                       BadScript{"axisWithoutValue", R"({"events": [{"at": 1, "axis": "Vertical"}]})", "numeric \"value\""},
                       BadScript{"callWithoutOp", R"({"events": [{"at": 1, "call": "/A", "component": "B"}]})", "\"op\""},
                       BadScript{"unknownKind", R"({"events": [{"at": 0, "shake": true}]})", "needs one of"},
+                      BadScript{"atPastADay", R"({"events": [{"at": 1e300, "click": "/A"}]})", "at most a day"},
+                      BadScript{"framePastADay", R"({"events": [{"frame": 999999999999, "click": "/A"}]})", "at most a day"},
+                      BadScript{"unknownFact", R"({"events": [{"at": 0, "expect": {"fact": "mood", "is": 1}}]})",
+                                "not a fact the sim knows"},
+                      BadScript{"expectWithoutValue", R"({"events": [{"at": 0, "expect": {"fact": "timeScale"}}]})",
+                                "\"is\""},
+                      BadScript{"fieldWithoutComponent",
+                                R"({"events": [{"at": 0, "print": {"fact": "field", "object": "/A", "field": "x"}}]})",
+                                "\"component\""},
+                      BadScript{"settingWithoutKey", R"({"events": [{"at": 0, "print": {"fact": "setting"}}]})", "\"key\""},
+                      BadScript{"badStep", R"({"events": [], "steps": [0.016, -1]})", "step 1"},
                       BadScript{"touchWithoutFinger", R"({"events": [{"at": 1, "touch": "down", "x": 1, "y": 1}]})",
                                 "integer \"finger\""},
                       BadScript{"touchWithoutWhere", R"({"events": [{"at": 1, "touch": "move", "finger": 1}]})",
                                 "a touch event needs"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SimScript, AnEventAtFaultIsEchoedCutShort) {
+  nlohmann::json event = {{"at", 1}, {"shake", std::string(1'000'000, 'x')}};
+  try {
+    SimScript::parse({{"events", {event}}});
+    FAIL() << "accepted";
+  } catch (const std::runtime_error& e) {
+    EXPECT_LT(std::string(e.what()).size(), 300u);
+    EXPECT_NE(std::string(e.what()).find("needs one of"), std::string::npos) << e.what();
+  }
+}
+
+TEST(SimScript, ExpectAndPrintEventsReadTheirFact) {
+  auto script = SimScript::parse(nlohmann::json::parse(R"({"events": [
+    {"at": 1, "expect": {"fact": "field", "object": "/Speaker", "component": "AudioSource", "field": "volume", "is": 0.5}},
+    {"at": 1, "print": {"fact": "logged", "text": "level done"}},
+    {"at": 1, "expect": {"fact": "analytics", "event": "MainMenu", "is": true}}]})"));
+  const auto& e = script.events();
+  ASSERT_EQ(e.size(), 3u);
+  EXPECT_EQ(e[0].kind, SimEvent::Kind::Expect);
+  EXPECT_EQ(e[0].fact.kind, SimFact::Kind::Field);
+  EXPECT_EQ(e[0].fact.object, "/Speaker");
+  EXPECT_EQ(e[0].fact.component, "AudioSource");
+  EXPECT_EQ(e[0].fact.name, "volume");
+  EXPECT_EQ(e[0].expected, 0.5);
+  EXPECT_EQ(e[1].kind, SimEvent::Kind::Print);
+  EXPECT_EQ(e[2].fact.kind, SimFact::Kind::Analytics);
+  EXPECT_EQ(script.watchedTexts(), std::vector<std::string>{"level done"});
+}
+
+TEST(SimScript, ValuesCompareNumbersWithinFloatPrecision) {
+  EXPECT_TRUE(sameValue(nlohmann::json(0.1f), nlohmann::json(0.1)));
+  EXPECT_TRUE(sameValue(nlohmann::json(3), nlohmann::json(3.0)));
+  EXPECT_FALSE(sameValue(nlohmann::json(3), nlohmann::json(3.01)));
+  EXPECT_FALSE(sameValue(nlohmann::json(1), nlohmann::json(true)));
+  EXPECT_TRUE(sameValue(nlohmann::json::parse("[1, 0.5]"), nlohmann::json::parse("[1.0, 0.5000001]")));
+  EXPECT_FALSE(sameValue(nlohmann::json("a"), nlohmann::json("b")));
+}
+
+TEST(SimScript, TheLogWatchIgnoresTheSimsOwnLines) {
+  LogWatch watch({"door opened", "never"});
+  watch.write({LogLevel::Info, "sim: expect logged \"never\""});
+  watch.write({LogLevel::Info, "the door opened at last"});
+  EXPECT_TRUE(watch.seen("door opened"));
+  EXPECT_FALSE(watch.seen("never"));
+}
 
 }  // namespace
 }  // namespace tp::app

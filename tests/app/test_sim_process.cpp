@@ -139,8 +139,89 @@ INSTANTIATE_TEST_SUITE_P(
                       Failure{"strictContentErrorMessage", "--scene Broken --frames 1 --strict", 3,
                               "--strict refuses any content error"},
                       Failure{"badScript", "--scene Tiny --script SCRIPT", 4, "script event 0"},
-                      Failure{"missingScript", "--scene Tiny --script /nonexistent.json", 4, "cannot open script"}),
+                      Failure{"missingScript", "--scene Tiny --script /nonexistent.json", 4,
+                              "cannot open script /nonexistent.json: No such file or directory"},
+                      Failure{"scriptIsAFolder", "--scene Tiny --script /tmp", 4, "script /tmp: it is a folder"},
+                      Failure{"secondsPastADay", "--scene Tiny --seconds 1e300", 2, "at most a day"},
+                      Failure{"logInAMissingFolder", "--scene Tiny --log /nonexistent/dir/log.txt", 2,
+                              "No such file or directory"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The script's file is named in every error about its content, and deep nesting is refused
+// without a crash.
+TEST_F(SimProcess, ABadScriptFileIsNamedInItsError) {
+  const std::string nested = std::string(50'000, '[') + std::string(50'000, ']');
+  for (const std::string& text : {std::string(R"({"events": [{"at": 1e999, "click": "/A"}]})"),
+                                  R"({"events": [{"at": 1, "call": "/A", "component": "B", "op": "C", "arg": )" + nested + "}]}",
+                                  R"({"events": [)" + nested + "]}"}) {
+    std::string script = writeScript(text);
+    SimRun r = sim("--scene Tiny --frames 1 --script '" + script + "'");
+    EXPECT_EQ(r.status, 4) << r.out.substr(0, 500);
+    EXPECT_NE(r.out.find("script " + script), std::string::npos) << r.out.substr(0, 500);
+    EXPECT_LT(r.out.size(), 1000u);
+  }
+}
+
+TEST_F(SimProcess, ExpectationsThatHoldExitZeroAndPrintsLogTheFact) {
+  std::string script = writeScript(R"({"events": [
+    {"frame": 2, "print": {"fact": "setting", "key": "Activity"}},
+    {"frame": 2, "expect": {"fact": "active", "object": "/Speaker", "is": true}},
+    {"frame": 2, "expect": {"fact": "field", "object": "/Speaker", "component": "AudioSource", "field": "volume", "is": 1}},
+    {"frame": 2, "expect": {"fact": "setting", "key": "Activity", "is": 3}},
+    {"frame": 2, "expect": {"fact": "setting", "key": "Missing", "is": null}},
+    {"frame": 2, "expect": {"fact": "timeScale", "is": 1}},
+    {"frame": 2, "expect": {"fact": "analytics", "event": "MainMenu", "is": false}},
+    {"frame": 2, "expect": {"fact": "logged", "text": "analytics initialised", "is": true}},
+    {"frame": 2, "expect": {"fact": "logged", "text": "a line nobody writes", "is": false}}]})");
+  SimRun r = sim("--scene Tiny --level 3 --frames 3 --script '" + script + "'");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("sim: print setting \"Activity\" = 3"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("expectation failed"), std::string::npos) << r.out;
+}
+
+struct FailedFact {
+  const char* name;
+  const char* fact;
+  const char* line;
+};
+
+void PrintTo(const FailedFact& f, std::ostream* os) { *os << f.name; }
+
+class SimProcessFailedExpectations : public SimProcess, public ::testing::WithParamInterface<FailedFact> {};
+
+TEST_P(SimProcessFailedExpectations, LogTheFactExpectedAndActualAndExitFiveAtTheEnd) {
+  std::string script = writeScript(std::string(R"({"events": [{"frame": 2, "expect": )") + GetParam().fact + "}]}");
+  SimRun r = sim("--scene Tiny --level 3 --frames 5 --script '" + script + "'");
+  EXPECT_EQ(r.status, 5) << r.out;
+  EXPECT_NE(r.out.find(GetParam().line), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("sim: ran 5 frames"), std::string::npos) << "the run stopped early\n" << r.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SimProcessFailedExpectations,
+    ::testing::Values(
+        FailedFact{"setting", R"({"fact": "setting", "key": "Activity", "is": 4})",
+                   "expectation failed: setting \"Activity\": expected 4, actual 3"},
+        FailedFact{"field", R"({"fact": "field", "object": "/Speaker", "component": "AudioSource", "field": "loop", "is": true})",
+                   "expectation failed: field /Speaker AudioSource \"loop\": expected true, actual false"},
+        FailedFact{"missingObject", R"({"fact": "active", "object": "/Nobody", "is": true})",
+                   "expectation failed: active /Nobody: expected true, actual no object at /Nobody"},
+        FailedFact{"missingField", R"({"fact": "field", "object": "/Speaker", "component": "AudioSource", "field": "pitch", "is": 1})",
+                   "actual AudioSource has no field pitch"},
+        FailedFact{"analytics", R"({"fact": "analytics", "event": "MainMenu", "is": true})",
+                   "expectation failed: analytics \"MainMenu\": expected true, actual false"},
+        FailedFact{"logged", R"({"fact": "logged", "text": "a line nobody writes", "is": true})",
+                   "expected true, actual false"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SimProcess, ControlCharactersInScriptedTextCannotCutOrForgeALogLine) {
+  std::string script = writeScript(R"({"events": [
+    {"frame": 1, "call": "/Speaker", "component": "AudioSource", "op": "playOneShot", "arg": "a\u0000b\nerror: forged"}]})");
+  SimRun r = sim("--scene Tiny --frames 2 --script '" + script + "'");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(r.out.find("\nerror: forged"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("a\\x00b\\x0aerror: forged"), std::string::npos) << r.out;
+}
 
 /// The shipped level, the owner let go and sent to an alarm: each change of
 /// its state is one line, and only with --debug-enemy.
@@ -175,8 +256,10 @@ TEST_F(SimProcess, AContentErrorIsOneLineAndTheRestOfTheSceneRuns) {
 TEST_F(SimProcess, HelpDocumentsTheOptionsAndTheScript) {
   SimRun r = sim("--help");
   EXPECT_EQ(r.status, 0);
-  for (const char* word : {"--scene", "--level", "--data-dir", "--seconds", "--frames", "--seed", "--script", "--log", "--debug-enemy", "--strict",
-                           "\"pointer\"", "\"click\"", "\"key\"", "\"axis\"", "\"call\"", "exit status"})
+  for (const char* word : {"--scene", "--level", "--data-dir", "--seconds", "--frames", "--seed", "--script", "--log",
+                           "--debug-enemy", "--strict", "\"pointer\"", "\"touch\"", "\"click\"", "\"key\"", "\"axis\"",
+                           "\"call\"", "\"look\"", "\"expect\"", "\"print\"", "\"active\"", "\"field\"", "\"setting\"",
+                           "\"timeScale\"", "\"analytics\"", "\"logged\"", "\"steps\"", "exit status", "5 when"})
     EXPECT_NE(r.out.find(word), std::string::npos) << word;
 }
 

@@ -38,11 +38,13 @@ class Determinism : public ShippedGame {
     tp::PlayerPrefs::SetInt("Activity", 2);
     EXPECT_TRUE(tp::SceneManager::loadSceneNow(kGamePlayScene)) << errors();
     tp::app::SimScript script = tp::app::SimScript::parse(nlohmann::json::parse(kScript));
+    tp::app::LogWatch watch({});
+    tp::app::SimChecks checks{watch};
     std::string trace;
     size_t line = firstLine;
     for (int f = 0; f < 360; ++f) {
       for (const tp::app::SimEvent* e : script.due(engine->clock().frameCount + 1, engine->clock().unscaledTime + kFrame))
-        tp::app::applySimEvent(*e);
+        tp::app::applySimEvent(*e, checks);
       frame();
       const std::string stamp = std::to_string(engine->clock().frameCount) + " ";
       for (; line < log.sink().lines.size(); ++line) trace += stamp + log.sink().lines[line].text + "\n";

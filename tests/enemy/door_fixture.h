@@ -43,7 +43,7 @@ class DoorTest : public zonetest::ZoneTest {
  protected:
   DoorTest() {
     audio = &tp::audio::useNullBackend();
-    for (const char* folder : {"animators", "audio"})
+    for (const char* folder : {"animators", "models", "audio"})
       std::filesystem::copy(previousAssets / folder, dir / "assets" / folder, std::filesystem::copy_options::recursive);
   }
 

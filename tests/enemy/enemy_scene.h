@@ -87,7 +87,7 @@ class EnemyTest : public flowtest::GameplayTest {
  protected:
   EnemyTest() {
     audio = &tp::audio::useNullBackend();
-    for (const char* folder : {"animators", "audio"})
+    for (const char* folder : {"animators", "models", "audio"})
       std::filesystem::copy(previousAssets / folder, dir / "assets" / folder, std::filesystem::copy_options::recursive);
   }
 

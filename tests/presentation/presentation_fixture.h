@@ -28,12 +28,12 @@ class PresentationTest : public ::testing::Test {
   PresentationTest() {
     tp::PlayerPrefs::useInMemory();
     tp::RenderSettings::reset();
-    tp::TextureLibrary::global().clear();
-    tp::MaterialLibrary::global().clear();
+    tp::Texture::cache().clear();
+    tp::Material::cache().clear();
   }
   ~PresentationTest() override {
     tp::RenderSettings::reset();
-    tp::MaterialLibrary::global().clear();
+    tp::Material::cache().clear();
   }
 
   /// Makes {"objects": objects} the active scene; its creations run now.

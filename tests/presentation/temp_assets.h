@@ -22,7 +22,7 @@ class TempAssets {
     dir_ = pattern;
     previous_ = tp::assets::root();
     std::filesystem::create_directories(dir_ / "assets" / "scenes");
-    for (const char* kind : {"prefabs", "audio", "textures", "materials", "animators", "timelines"})
+    for (const char* kind : {"prefabs", "audio", "textures", "materials", "animators", "models", "timelines"})
       if (std::filesystem::exists(previous_ / kind))
         std::filesystem::create_directory_symlink(previous_ / kind, dir_ / "assets" / kind);
     tp::assets::setRoot(dir_ / "assets");

@@ -69,8 +69,8 @@ class ShowcaseScreenshots : public ::testing::Test {
     assets.writeScene(name, scene.dump());
     // Every run starts from the same look and caches.
     tp::RenderSettings::reset();
-    tp::TextureLibrary::global().clear();
-    tp::MaterialLibrary::global().clear();
+    tp::Texture::cache().clear();
+    tp::Material::cache().clear();
     tp::Sprite::clearCache();
     tp::PlayerPrefs::useInMemory();
 
@@ -93,7 +93,7 @@ class ShowcaseScreenshots : public ::testing::Test {
   }
   void TearDown() override {
     tp::RenderSettings::reset();
-    tp::MaterialLibrary::global().clear();
+    tp::Material::cache().clear();
     tp::Sprite::clearCache();
   }
 

@@ -63,7 +63,7 @@ glm::vec3 Curve::sample(float time) const {
   auto next = std::upper_bound(keys.begin(), keys.end(), time,
                                [](float t, const CurveKey& k) { return t < k.time; });
   auto prev = next - 1;
-  if (property == CurveProperty::Active) return prev->value;
+  if (property == CurveProperty::Active || step) return prev->value;
   float span = next->time - prev->time;
   float f = span > 0 ? (time - prev->time) / span : 1.0f;
   return glm::mix(prev->value, next->value, f);
@@ -71,6 +71,17 @@ glm::vec3 Curve::sample(float time) const {
 
 PoseValue Curve::samplePose(float time) const {
   PoseValue v;
+  if (!rotations.empty() && rotations.size() == keys.size()) {
+    if (time <= keys.front().time) return v.rot = rotations.front(), v;
+    if (time >= keys.back().time) return v.rot = rotations.back(), v;
+    auto next = std::upper_bound(keys.begin(), keys.end(), time,
+                                 [](float t, const CurveKey& k) { return t < k.time; });
+    std::size_t i = static_cast<std::size_t>(next - keys.begin());
+    float span = keys[i].time - keys[i - 1].time;
+    float f = step ? 0.0f : (span > 0 ? (time - keys[i - 1].time) / span : 1.0f);
+    v.rot = glm::slerp(rotations[i - 1], rotations[i], f);
+    return v;
+  }
   glm::vec3 s = sample(time);
   if (property == CurveProperty::Rotation)
     v.rot = eulerDegrees(s);

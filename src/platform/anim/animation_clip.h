@@ -45,10 +45,16 @@ struct CurveKey {
 /// "path" is '/'-separated child names from the animated object ("" or
 /// absent: the object itself); a key is [time, x, y, z], or [time, 0|1] /
 /// [time, true|false] for "active".
+///
+/// Curves from a model's clips key rotations as quaternions instead
+/// (`rotations`, one per key, slerped), and may hold each key until the next
+/// (`step`).
 struct Curve {
   std::string path;
   CurveProperty property = CurveProperty::Position;
   std::vector<CurveKey> keys;
+  std::vector<glm::quat> rotations;
+  bool step = false;
 
   glm::vec3 sample(float time) const;
   PoseValue samplePose(float time) const;

@@ -322,6 +322,7 @@ void Animator::samplePose() {
       sampleState(layer.states[run.next], run.nextTime, to_, hasTo_);
     }
     for (size_t s = 0; s < n; ++s) {
+      if (!layer.inMask.empty() && !layer.inMask[s]) continue;
       CurveProperty property = c.slots[s].property;
       PoseValue v;
       if (!fading) {

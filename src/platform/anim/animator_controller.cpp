@@ -1,12 +1,17 @@
 // SPDX-License-Identifier: MIT
 #include "platform/anim/animator_controller.h"
 
+#include <algorithm>
 #include <map>
+#include <set>
 
 #include "platform/anim/asset_field.h"
+#include "platform/anim/model_clip.h"
+#include "platform/render/model.h"
 #include "platform/core/log.h"
 #include "platform/reflect/assets.h"
 #include "platform/reflect/field_codec.h"
+#include "platform/core/json_text.h"
 
 namespace tp {
 
@@ -86,7 +91,7 @@ std::shared_ptr<const AnimationClip> parseStateClip(const AssetField& f, const C
   if (f.json().is_string()) {
     std::string name = f.string();
     auto it = clips.find(name);
-    if (it == clips.end()) f.fail("no clip named '" + name + "' in \"clips\"");
+    if (it == clips.end()) f.fail("no clip named '" + name + "' in \"clips\" or the model");
     return it->second;
   }
   return std::make_shared<const AnimationClip>(AnimationClip::parse(f));
@@ -99,10 +104,44 @@ int slotFor(AnimatorController& c, const Curve& curve) {
   return static_cast<int>(c.slots.size() - 1);
 }
 
+/// The clips of the model the controller names, as the animator plays them;
+/// clips the file describes itself keep their names.
+void addModelClips(const AssetField& f, ClipLibrary& clips) {
+  f.allowOnly({"name", "path", "loop"});
+  std::string name = f["name"].string();
+  ModelAsset model = Model::find(name);
+  if (!model || model->placeholder) f["name"].fail("model '" + name + "' cannot be loaded");
+  std::string path = f.string("path", "");
+  std::set<std::string, std::less<>> looping;
+  if (f.has("loop")) {
+    AssetField list = f["loop"];
+    for (size_t i = 0; i < list.size(); ++i) {
+      std::string clip = list.at(i).string();
+      if (!model->findClip(clip)) list.at(i).fail("model '" + name + "' has no clip '" + clip + "'");
+      looping.insert(clip);
+    }
+  }
+  for (const ModelClip& clip : model->clips)
+    if (!clips.count(clip.name))
+      clips.emplace(clip.name,
+                    std::make_shared<const AnimationClip>(clipFromModel(*model, clip, path, looping.count(clip.name) > 0)));
+}
+
+bool pathHasPart(std::string_view path, std::string_view part) {
+  while (!path.empty()) {
+    std::size_t cut = path.find('/');
+    if (path.substr(0, cut) == part) return true;
+    if (cut == std::string_view::npos) break;
+    path.remove_prefix(cut + 1);
+  }
+  return false;
+}
+
 AnimatorLayer parseLayer(const AssetField& f, AnimatorController& c, const ClipLibrary& clips, size_t index) {
-  f.allowOnly({"name", "weight", "defaultState", "states", "transitions"});
+  f.allowOnly({"name", "weight", "mask", "defaultState", "states", "transitions"});
   AnimatorLayer layer;
   layer.name = f.string("name", "Layer " + std::to_string(index));
+  layer.mask = f.string("mask", "");
   layer.weight = f.number("weight", index == 0 ? 1.0f : 0.0f);
   if (layer.weight < 0 || layer.weight > 1) f["weight"].fail("must be between 0 and 1");
 
@@ -161,7 +200,7 @@ AnimatorLayer parseLayer(const AssetField& f, AnimatorController& c, const ClipL
 std::shared_ptr<const AnimatorController> AnimatorController::parse(const Json& json, std::string name,
                                                                     const std::string& file) {
   AssetField root(json, file);
-  root.allowOnly({"description", "parameters", "clips", "layers"});
+  root.allowOnly({"description", "parameters", "clips", "model", "layers"});
   auto c = std::make_shared<AnimatorController>();
   c->name = std::move(name);
   if (root.has("parameters")) {
@@ -175,20 +214,31 @@ std::shared_ptr<const AnimatorController> AnimatorController::parse(const Json& 
     for (auto& [clipName, value] : lib.json().items())
       clips.emplace(clipName, std::make_shared<const AnimationClip>(AnimationClip::parse(lib[clipName])));
   }
+  if (root.has("model")) addModelClips(root["model"], clips);
   AssetField layers = root["layers"];
   if (layers.size() == 0) layers.fail("a controller needs at least one layer");
   for (size_t i = 0; i < layers.size(); ++i) c->layers.push_back(parseLayer(layers.at(i), *c, clips, i));
+  for (size_t i = 0; i < c->layers.size(); ++i) {
+    AnimatorLayer& layer = c->layers[i];
+    if (layer.mask.empty()) continue;
+    for (const AnimatedSlot& slot : c->slots) layer.inMask.push_back(pathHasPart(slot.path, layer.mask) ? 1 : 0);
+    if (std::find(layer.inMask.begin(), layer.inMask.end(), 1) == layer.inMask.end())
+      layers.at(i)["mask"].fail("no animated node lies under '" + layer.mask + "'");
+  }
   return c;
 }
 
+AssetCache<const AnimatorController>& AnimatorController::cache() {
+  static AssetCache<const AnimatorController> assets(
+      "animators", ".json", [](const std::string& name, const std::filesystem::path& file) {
+        std::string label = "animators/" + name + ".json";
+        return parse(assets::readJsonFile(file, label), name, label);
+      });
+  return assets;
+}
+
 std::shared_ptr<const AnimatorController> AnimatorController::load(std::string_view name) {
-  static std::map<std::string, std::shared_ptr<const AnimatorController>, std::less<>> cache;
-  std::string key = (assets::root() / "animators" / std::string(name)).string();
-  if (auto it = cache.find(key); it != cache.end()) return it->second;
-  Json json = assets::readJson("animators", name);
-  auto controller = parse(json, std::string(name), "animators/" + std::string(name) + ".json");
-  cache.emplace(key, controller);
-  return controller;
+  return cache().find(name);
 }
 
 std::shared_ptr<const AnimatorController> AnimatorController::tryLoad(std::string_view name) {
@@ -205,7 +255,7 @@ void Codec<AnimatorControllerAsset>::read(const Json& j, AnimatorControllerAsset
     v.reset();
     return;
   }
-  if (!j.is_string()) cx.fail("expected an animation controller name, got " + j.dump());
+  if (!j.is_string()) cx.fail("expected an animation controller name, got " + json::excerpt(j));
   try {
     v = AnimatorController::load(j.get<std::string>());
   } catch (const std::exception& e) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/anim/animation_clip.h"
+#include "platform/reflect/asset_cache.h"
 #include "platform/reflect/codec_fwd.h"
 
 namespace tp {
@@ -52,6 +53,10 @@ struct AnimatorState {
 struct AnimatorLayer {
   std::string name;
   float weight = 1;  // the starting weight; layer 0 always counts fully
+  /// A node name: the layer moves only what lies at or under nodes of that
+  /// name (a bone mask); "" for everything.
+  std::string mask;
+  std::vector<char> inMask;  // per controller slot, when there is a mask
   int defaultState = 0;
   std::vector<AnimatorState> states;
   std::vector<AnimatorTransition> transitions;
@@ -72,12 +77,17 @@ struct AnimatedSlot {
 ///   {"description": "what the controller is for and which children it animates",
 ///    "parameters": [{"name": "RUN", "type": "bool"|"trigger"|"float", "default": false}],
 ///    "clips": {"Walk": clip, ...},                     (optional, shared by name)
-///    "layers": [{"name": "Base", "weight": 1, "defaultState": "Idle",
+///    "model": {"name": "Kid", "path": "Model", "loop": ["Idle", "Walk"]},  (optional)
+///    "layers": [{"name": "Base", "weight": 1, "mask": "Spine", "defaultState": "Idle",
 ///      "states": [{"name": "Idle", "clip": "Walk" | clip | null, "speed": 1}],
 ///      "transitions": [{"from": "Idle" | "*", "to": "Run", "duration": 0.2, "exitTime": 0.9,
 ///        "conditions": [{"param": "RUN", "equals": true}, {"param": "Forward", "greater": 0.1},
 ///                       {"param": "Forward", "less": 0.1}, {"param": "bite"}]}]}]}
-/// Clips are described at AnimationClip. "from": "*" is any state.
+/// Clips are described at AnimationClip. "model" adds the clips of the model
+/// assets/models/<name>.glb under their own names (a clip of the file's own
+/// keeps its name), for the model's tree spawned at the child "path"; those
+/// named in "loop" repeat. "mask" limits a layer to what lies under a node
+/// of that name. "from": "*" is any state.
 /// A transition needs a condition or an exit time. Layer 0 is the base
 /// layer; higher layers override it by their weight.
 struct AnimatorController {
@@ -95,6 +105,8 @@ struct AnimatorController {
   static std::shared_ptr<const AnimatorController> load(std::string_view name);
   /// As load, but logs one error line and returns null on failure.
   static std::shared_ptr<const AnimatorController> tryLoad(std::string_view name);
+  /// The controllers loaded so far (folder "animators").
+  static AssetCache<const AnimatorController>& cache();
 };
 
 /// A reference to a controller asset, as scene fields hold it.

@@ -3,15 +3,13 @@
 
 #include <algorithm>
 
+#include "platform/core/json_text.h"
 #include "platform/reflect/load_context.h"
 
 namespace tp {
 
 namespace {
-std::string shortDump(const nlohmann::json& j) {
-  std::string s = j.dump();
-  return s.size() > 60 ? s.substr(0, 57) + "..." : s;
-}
+std::string shortDump(const nlohmann::json& j) { return json::excerpt(j, 60); }
 }  // namespace
 
 void AssetField::fail(const std::string& message) const {

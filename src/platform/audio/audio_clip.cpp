@@ -2,6 +2,7 @@
 #include "platform/audio/audio_clip.h"
 
 #include "platform/reflect/field_codec.h"
+#include "platform/core/json_text.h"
 
 namespace tp {
 
@@ -10,7 +11,7 @@ void Codec<AudioClip>::read(const Json& j, AudioClip& v, LoadContext& cx) {
     v.name.clear();
     return;
   }
-  if (!j.is_string()) cx.fail("expected a clip name or null, got " + j.dump());
+  if (!j.is_string()) cx.fail("expected a clip name or null, got " + json::excerpt(j));
   v.name = j.get<std::string>();
 }
 

@@ -26,6 +26,24 @@ LogState& state() {
   return s;
 }
 
+/// A line must stay one line, whole: control bytes in text from outside (a NUL would cut the
+/// line, a newline would forge another) are written as "\xNN".
+std::string escapeControls(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (unsigned char c : text) {
+    if (c < 0x20 || c == 0x7f) {
+      static const char* hex = "0123456789abcdef";
+      out += "\\x";
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 void StderrSink::write(const LogLine& line) {
@@ -67,7 +85,7 @@ void removeSink(LogSink* sink) {
 
 void write(LogLevel level, std::string_view text) {
   std::lock_guard lock(state().mutex);
-  LogLine line{level, std::string(text)};
+  LogLine line{level, escapeControls(text)};
   if (state().sinks.empty()) {
     StderrSink().write(line);
     return;

@@ -53,7 +53,8 @@ namespace logging {
 /// Adds a sink and returns it; the log keeps it until removeSink.
 LogSink* addSink(std::unique_ptr<LogSink> sink);
 void removeSink(LogSink* sink);
-/// With no sink at all, lines go to stderr.
+/// With no sink at all, lines go to stderr. Control characters in `text` are escaped ("\x0a"),
+/// so that every line stays one whole line whatever outside text it carries.
 void write(LogLevel level, std::string_view text);
 }  // namespace logging
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/euler_angles.hpp>
@@ -169,7 +170,20 @@ bool Node::isChildOf(const Node& ancestor) const {
 }
 
 std::string Node::path() const {
-  return parent_ ? parent_->path() + "/" + owner_->name() : owner_->name();
+  // Walks up once and joins once: deep hierarchies cost neither stack nor repeated copies.
+  std::vector<const std::string*> names;
+  size_t length = 0;
+  for (const Node* n = this; n; n = n->parent_) {
+    names.push_back(&n->owner_->name());
+    length += names.back()->size() + 1;
+  }
+  std::string out;
+  out.reserve(length);
+  for (auto it = names.rbegin(); it != names.rend(); ++it) {
+    if (it != names.rbegin()) out += '/';
+    out += **it;
+  }
+  return out;
 }
 
 }  // namespace tp

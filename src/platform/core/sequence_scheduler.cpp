@@ -123,7 +123,8 @@ bool SequenceScheduler::ready(const Run& run, bool fixedStep) const {
     case Wait::Kind::Realtime: return clock_.unscaledTime - run.since >= run.wait.seconds - kTimeEpsilon;
     case Wait::Kind::Until: {
       bool holds = false;
-      CallSite site{&run.owner->gameObject(), run.owner, "sequence condition " + run.name};
+      const std::string callback = "sequence condition " + run.name;  // the site only views it
+      CallSite site{&run.owner->gameObject(), run.owner, callback};
       if (!guarded(site, [&] { holds = run.wait.condition && run.wait.condition(); })) return false;
       return holds;
     }

@@ -10,6 +10,7 @@
 #include "platform/core/node.h"
 #include "platform/cutscene/cutscene_system.h"
 #include "platform/reflect/registry.h"
+#include "platform/core/json_text.h"
 
 namespace tp {
 
@@ -17,7 +18,7 @@ TP_REGISTER_COMPONENT(CutsceneDirector);
 
 void Codec<TimelineBinding>::read(const Json& j, TimelineBinding& b, LoadContext& cx) {
   if (!j.is_object() || !j.contains("name") || !j["name"].is_string() || !j.contains("object"))
-    cx.fail("expected {\"name\": binding name, \"object\": reference}, got " + j.dump());
+    cx.fail("expected {\"name\": binding name, \"object\": reference}, got " + json::excerpt(j));
   b.name = j["name"].get<std::string>();
   Codec<Ref<GameObject>>::read(j["object"], b.object, cx);
 }

@@ -9,6 +9,7 @@
 #include "platform/core/node.h"
 #include "platform/reflect/assets.h"
 #include "platform/reflect/field_codec.h"
+#include "platform/core/json_text.h"
 
 namespace tp {
 
@@ -154,15 +155,16 @@ std::shared_ptr<const Timeline> Timeline::parse(const Json& json, std::string na
   return timeline;
 }
 
-std::shared_ptr<const Timeline> Timeline::load(std::string_view name) {
-  static std::map<std::string, std::shared_ptr<const Timeline>, std::less<>> cache;
-  std::string key = (assets::root() / "timelines" / std::string(name)).string();
-  if (auto it = cache.find(key); it != cache.end()) return it->second;
-  Json json = assets::readJson("timelines", name);
-  auto timeline = parse(json, std::string(name), "timelines/" + std::string(name) + ".json");
-  cache.emplace(key, timeline);
-  return timeline;
+AssetCache<const Timeline>& Timeline::cache() {
+  static AssetCache<const Timeline> assets("timelines", ".json",
+                                           [](const std::string& name, const std::filesystem::path& file) {
+                                             std::string label = "timelines/" + name + ".json";
+                                             return parse(assets::readJsonFile(file, label), name, label);
+                                           });
+  return assets;
 }
+
+std::shared_ptr<const Timeline> Timeline::load(std::string_view name) { return cache().find(name); }
 
 std::shared_ptr<const Timeline> Timeline::tryLoad(std::string_view name) {
   try {
@@ -178,7 +180,7 @@ void Codec<TimelineAsset>::read(const Json& j, TimelineAsset& v, LoadContext& cx
     v.reset();
     return;
   }
-  if (!j.is_string()) cx.fail("expected a timeline name, got " + j.dump());
+  if (!j.is_string()) cx.fail("expected a timeline name, got " + json::excerpt(j));
   try {
     v = Timeline::load(j.get<std::string>());
   } catch (const std::exception& e) {

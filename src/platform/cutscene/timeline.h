@@ -9,6 +9,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/anim/animation_clip.h"
+#include "platform/reflect/asset_cache.h"
 #include "platform/reflect/codec_fwd.h"
 
 namespace tp {
@@ -87,6 +88,8 @@ struct Timeline {
   static std::shared_ptr<const Timeline> load(std::string_view name);
   /// As load, but logs one error line and returns null on failure.
   static std::shared_ptr<const Timeline> tryLoad(std::string_view name);
+  /// The timelines loaded so far (folder "timelines").
+  static AssetCache<const Timeline>& cache();
 };
 
 /// A reference to a timeline asset, as scene fields hold it.

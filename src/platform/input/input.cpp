@@ -51,15 +51,70 @@ Touch Input::getTouch(int index) {
   return t;
 }
 
-void Input::setPointer(glm::vec2 position) { state().setPointer(position); }
-void Input::pressPointer(int button) { state().pressPointer(button); }
-void Input::releasePointer(int button) { state().releasePointer(button); }
-void Input::setKey(std::string_view key, bool down) { state().setKey(key, down); }
-void Input::setAxis(std::string_view name, float value) { state().setAxis(name, value); }
-void Input::clearAxis(std::string_view name) { state().clearAxis(name); }
-void Input::touchDown(std::int64_t finger, glm::vec2 position) { state().touchDown(finger, position); }
-void Input::touchMove(std::int64_t finger, glm::vec2 position) { state().touchMove(finger, position); }
-void Input::touchUp(std::int64_t finger, glm::vec2 position) { state().touchUp(finger, position); }
-void Input::addLookMotion(glm::vec2 pixels) { state().addLookMotion(pixels); }
+namespace {
+
+std::function<void(const InputFeed&)>& feedObserver() {
+  static std::function<void(const InputFeed&)> observer;
+  return observer;
+}
+
+void observe(InputFeed::Kind kind, glm::vec2 position = {}, int button = 0, std::string_view name = {},
+             bool down = false, float value = 0, std::int64_t finger = 0) {
+  if (!feedObserver()) return;
+  InputFeed feed;
+  feed.kind = kind;
+  feed.position = position;
+  feed.button = button;
+  feed.name = name;
+  feed.down = down;
+  feed.value = value;
+  feed.finger = finger;
+  feedObserver()(feed);
+}
+
+}  // namespace
+
+void Input::setFeedObserver(std::function<void(const InputFeed&)> observer) { feedObserver() = std::move(observer); }
+
+void Input::setPointer(glm::vec2 position) {
+  observe(InputFeed::Kind::Pointer, position);
+  state().setPointer(position);
+}
+void Input::pressPointer(int button) {
+  observe(InputFeed::Kind::Press, {}, button);
+  state().pressPointer(button);
+}
+void Input::releasePointer(int button) {
+  observe(InputFeed::Kind::Release, {}, button);
+  state().releasePointer(button);
+}
+void Input::setKey(std::string_view key, bool down) {
+  observe(InputFeed::Kind::Key, {}, 0, key, down);
+  state().setKey(key, down);
+}
+void Input::setAxis(std::string_view name, float value) {
+  observe(InputFeed::Kind::Axis, {}, 0, name, false, value);
+  state().setAxis(name, value);
+}
+void Input::clearAxis(std::string_view name) {
+  observe(InputFeed::Kind::ClearAxis, {}, 0, name);
+  state().clearAxis(name);
+}
+void Input::touchDown(std::int64_t finger, glm::vec2 position) {
+  observe(InputFeed::Kind::TouchDown, position, 0, {}, false, 0, finger);
+  state().touchDown(finger, position);
+}
+void Input::touchMove(std::int64_t finger, glm::vec2 position) {
+  observe(InputFeed::Kind::TouchMove, position, 0, {}, false, 0, finger);
+  state().touchMove(finger, position);
+}
+void Input::touchUp(std::int64_t finger, glm::vec2 position) {
+  observe(InputFeed::Kind::TouchUp, position, 0, {}, false, 0, finger);
+  state().touchUp(finger, position);
+}
+void Input::addLookMotion(glm::vec2 pixels) {
+  observe(InputFeed::Kind::Look, pixels);
+  state().addLookMotion(pixels);
+}
 
 }  // namespace tp

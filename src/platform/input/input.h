@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
+#include <functional>
+#include <string>
 #include <string_view>
 
 #include <glm/vec2.hpp>
@@ -8,6 +10,18 @@
 #include "platform/input/input_state.h"
 
 namespace tp {
+
+/// One call that fed the input, as a recording of a played game keeps it.
+struct InputFeed {
+  enum class Kind { Pointer, Press, Release, Key, Axis, ClearAxis, TouchDown, TouchMove, TouchUp, Look } kind =
+      Kind::Pointer;
+  glm::vec2 position{0.0f};  // pointer, touches; look: the motion in pixels
+  int button = 0;            // press, release
+  std::string name;          // key, axis
+  bool down = false;         // key
+  float value = 0;           // axis
+  std::int64_t finger = 0;   // touches
+};
 
 /// The running engine's input, as game code reads it (latched once per frame
 /// in the input step), and the calls that feed it (the window layer, the sim
@@ -50,6 +64,8 @@ class Input {
   static void touchUp(std::int64_t finger, glm::vec2 position);
   /// Look motion in pixels that no pointer carries (a right-button drag).
   static void addLookMotion(glm::vec2 pixels);
+  /// Sees every feeding call above as it is made (recording a game); empty to stop.
+  static void setFeedObserver(std::function<void(const InputFeed&)> observer);
 
   static InputState& state();
 };

@@ -3,6 +3,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/reflect/registry.h"
+#include "platform/render/mesh_renderer.h"
 
 namespace tp {
 namespace {
@@ -76,8 +77,27 @@ std::shared_ptr<const ColliderMesh> MeshCollider::mesh() const {
     }
     return fromFields_;
   }
-  if (meshSource()) return meshSource()(gameObject());
-  return nullptr;
+  if (meshSource())
+    if (auto m = meshSource()(gameObject())) return m;
+  return modelMesh();
+}
+
+std::shared_ptr<const ColliderMesh> MeshCollider::modelMesh() const {
+  const auto* r = gameObject().getComponent<MeshRenderer>();
+  if (!r || !r->model) return nullptr;
+  if (fromModel_ && modelKey_ == r->model.get() && nodeKey_ == r->modelNode() && subtreeKey_ == r->subtree)
+    return fromModel_;
+  auto mesh = std::make_shared<ColliderMesh>();
+  r->model->visitMeshes(r->modelNode(), r->subtree, [&](const ModelMesh& m, const glm::mat4& relative) {
+    auto base = static_cast<std::uint32_t>(mesh->vertices.size());
+    for (const MeshVertex& v : m.data.vertices) mesh->vertices.push_back(glm::vec3(relative * glm::vec4(v.position, 1)));
+    for (std::uint32_t i : m.data.indices) mesh->indices.push_back(base + i);
+  });
+  fromModel_ = std::move(mesh);
+  modelKey_ = r->model.get();
+  nodeKey_ = r->modelNode();
+  subtreeKey_ = r->subtree;
+  return fromModel_;
 }
 
 ShapeDesc MeshCollider::shape() const {

@@ -39,8 +39,10 @@ class CapsuleCollider : public Collider {
 /// Triangles in the node's local space. Without `convex` it is a static
 /// surface (no inside: rays pass its back faces); as a trigger, or carried
 /// by a non-kinematic body, set `convex` to collide as its convex hull.
-/// The mesh comes from setMesh(), from the "vertices"/"indices" fields, or
-/// else from the mesh source that the renderer registers (the object's own mesh).
+/// The mesh comes from setMesh(), from the "vertices"/"indices" fields, from
+/// the mesh source when one is set, or else from the model that the object's
+/// MeshRenderer draws (its node, with the subtree when the renderer draws it),
+/// so furniture collides and blocks sight as drawn.
 class MeshCollider : public Collider {
  public:
   bool convex = false;
@@ -63,6 +65,12 @@ class MeshCollider : public Collider {
   mutable std::shared_ptr<const ColliderMesh> fromFields_;
   mutable const void* fieldsKey_[2] = {nullptr, nullptr};
   mutable std::size_t fieldsSize_[2] = {0, 0};
+  // The renderer's model mesh, rebuilt when the renderer draws something else.
+  std::shared_ptr<const ColliderMesh> modelMesh() const;
+  mutable std::shared_ptr<const ColliderMesh> fromModel_;
+  mutable const void* modelKey_ = nullptr;
+  mutable int nodeKey_ = -1;
+  mutable bool subtreeKey_ = true;
 };
 
 }  // namespace tp

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/reflect/assets.h"
 
+#include "platform/core/json_text.h"
+
 #include <cstdlib>
 #include <fstream>
 
@@ -66,13 +68,17 @@ std::optional<fs::path> find(std::string_view kind, std::string_view name, std::
 
 nlohmann::json readJson(std::string_view kind, std::string_view name) {
   std::string label = std::string(kind) + "/" + std::string(name) + ".json";
-  if (!isValidName(name)) throw LoadError(label + ": the name is refused: use letters, digits, '_' or '-'");
-  fs::path p = root() / std::string(kind) / (std::string(name) + ".json");
+  fs::path p = isValidName(name) ? root() / std::string(kind) / (std::string(name) + ".json") : fs::path();
+  return readJsonFile(p, label);
+}
+
+nlohmann::json readJsonFile(const fs::path& p, const std::string& label) {
+  if (p.empty()) throw LoadError(label + ": the name is refused: use letters, digits, '_' or '-'");
   std::ifstream in(p);
   if (!in) throw LoadError(label + ": cannot open " + p.string());
   try {
-    return nlohmann::json::parse(in);
-  } catch (const nlohmann::json::parse_error& e) {
+    return json::parse(in);
+  } catch (const std::exception& e) {  // bad JSON, a number out of range, too deep a nesting
     throw RefusedFile(label + ": not valid JSON: " + e.what());
   }
 }

@@ -25,5 +25,8 @@ void setRoot(std::filesystem::path root);
 /// Parses assets/<kind>/<name>.json; throws LoadError naming the file
 /// (RefusedFile when it is not valid JSON).
 [[nodiscard]] nlohmann::json readJson(std::string_view kind, std::string_view name);
+/// Parses `file`; throws as readJson, the message starting with `label` (an
+/// empty `file` stands for a refused name).
+[[nodiscard]] nlohmann::json readJsonFile(const std::filesystem::path& file, const std::string& label);
 
 }  // namespace tp::assets

@@ -8,6 +8,7 @@
 #include "platform/core/guard.h"
 #include "platform/reflect/field_codec.h"
 #include "platform/reflect/registry.h"
+#include "platform/core/json_text.h"
 
 namespace tp {
 
@@ -26,7 +27,7 @@ void EventList::invoke(const Value& dynamicArg) {
       fn(dynamicArg);
     });
   }
-  for (auto& [id, listener] : listeners) guarded({nullptr, nullptr, "event listener"}, [&] { listener(); });
+  for (auto& [id, listener] : listeners) guarded({nullptr, nullptr, "event listener"}, [&listener = listener] { listener(); });
 }
 
 EventList::ListenerId EventList::addListener(std::function<void()> listener) {
@@ -72,7 +73,7 @@ Value parseArg(const Json& wiring, const std::vector<ArgKind>& kinds, LoadContex
   if (a.is_boolean()) return a.get<bool>();
   if (a.is_number_integer() && (a.is_number_unsigned() ? a.get<std::uint64_t>() > INT_MAX
                                                         : a.get<std::int64_t>() < INT_MIN || a.get<std::int64_t>() > INT_MAX))
-    LoadContext::failAt(at, "argument " + a.dump() + " is too large");
+    LoadContext::failAt(at, "argument " + json::excerpt(a) + " is too large");
   if (a.is_number_integer() && !wants(ArgKind::Float)) return a.get<int>();
   if (a.is_number_integer() && wants(ArgKind::Int)) return a.get<int>();
   if (a.is_number()) return a.get<float>();
@@ -91,14 +92,14 @@ Value parseArg(const Json& wiring, const std::vector<ArgKind>& kinds, LoadContex
     }
     return Ref<GameObject>(o);
   }
-  LoadContext::failAt(at, "unsupported argument " + a.dump());
+  LoadContext::failAt(at, "unsupported argument " + json::excerpt(a));
 }
 
 EventList::Call resolveCall(const Json& wiring, LoadContext& cx, const LoadLocation& at) {
   if (!wiring.is_object() || !wiring.contains("op") || !wiring["op"].is_string())
-    LoadContext::failAt(at, "a call needs \"target\" and \"op\": " + wiring.dump());
+    LoadContext::failAt(at, "a call needs \"target\" and \"op\": " + json::excerpt(wiring));
   GameObject* target = cx.resolveObject(wiring.value("target", Json()), at);
-  if (!target) LoadContext::failAt(at, "a call needs a target: " + wiring.dump());
+  if (!target) LoadContext::failAt(at, "a call needs a target: " + json::excerpt(wiring));
   std::string op = wiring["op"].get<std::string>();
   bool dynamic = wiring.value("dynamic", false);
   EventList::Call call;
@@ -134,7 +135,7 @@ EventList::Call resolveCall(const Json& wiring, LoadContext& cx, const LoadLocat
 
 void Codec<EventList>::read(const Json& j, EventList& list, LoadContext& cx) {
   if (j.is_null()) return;
-  if (!j.is_array()) cx.fail("an event list is an array of calls, got " + j.dump());
+  if (!j.is_array()) cx.fail("an event list is an array of calls, got " + json::excerpt(j));
   list = EventList();
   for (const Json& wiring : j)
     cx.defer([&list, wiring, &cx](const LoadLocation& at) { list.addCall(resolveCall(wiring, cx, at)); });

@@ -15,6 +15,7 @@
 #include "platform/reflect/codec_fwd.h"
 #include "platform/reflect/enum_info.h"
 #include "platform/reflect/load_context.h"
+#include "platform/core/json_text.h"
 
 namespace tp {
 
@@ -25,7 +26,7 @@ namespace tp {
 template <>
 struct Codec<bool> {
   static void read(const Json& j, bool& v, LoadContext& cx) {
-    if (!j.is_boolean()) cx.fail("expected true or false, got " + j.dump());
+    if (!j.is_boolean()) cx.fail("expected true or false, got " + json::excerpt(j));
     v = j.get<bool>();
   }
   static Json write(const bool& v, SaveContext&) { return v; }
@@ -34,15 +35,15 @@ struct Codec<bool> {
 template <class T>
 struct Codec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {
   static void read(const Json& j, T& v, LoadContext& cx) {
-    if (!j.is_number()) cx.fail("expected a number, got " + j.dump());
+    if (!j.is_number()) cx.fail("expected a number, got " + json::excerpt(j));
     if constexpr (std::is_integral_v<T>) {
-      if (!j.is_number_integer()) cx.fail("expected a whole number, got " + j.dump());
+      if (!j.is_number_integer()) cx.fail("expected a whole number, got " + json::excerpt(j));
       bool fits = j.is_number_unsigned()
                       ? j.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<T>::max())
                       : j.get<std::int64_t>() >= static_cast<std::int64_t>(std::numeric_limits<T>::min()) &&
                             (std::numeric_limits<T>::max() > INT64_MAX ||
                              j.get<std::int64_t>() <= static_cast<std::int64_t>(std::numeric_limits<T>::max()));
-      if (!fits) cx.fail(j.dump() + " is too large for this field");
+      if (!fits) cx.fail(json::excerpt(j) + " is too large for this field");
     }
     v = j.get<T>();
   }
@@ -52,7 +53,7 @@ struct Codec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, b
 template <>
 struct Codec<std::string> {
   static void read(const Json& j, std::string& v, LoadContext& cx) {
-    if (!j.is_string()) cx.fail("expected a string, got " + j.dump());
+    if (!j.is_string()) cx.fail("expected a string, got " + json::excerpt(j));
     v = j.get<std::string>();
   }
   static Json write(const std::string& v, SaveContext&) { return v; }
@@ -62,9 +63,9 @@ template <glm::length_t N>
 struct Codec<glm::vec<N, float, glm::defaultp>> {
   using V = glm::vec<N, float, glm::defaultp>;
   static void read(const Json& j, V& v, LoadContext& cx) {
-    if (!j.is_array() || j.size() != N) cx.fail("expected an array of " + std::to_string(N) + " numbers, got " + j.dump());
+    if (!j.is_array() || j.size() != N) cx.fail("expected an array of " + std::to_string(N) + " numbers, got " + json::excerpt(j));
     for (glm::length_t i = 0; i < N; ++i) {
-      if (!j[i].is_number()) cx.fail("expected numbers, got " + j.dump());
+      if (!j[i].is_number()) cx.fail("expected numbers, got " + json::excerpt(j));
       v[i] = j[i].get<float>();
     }
   }
@@ -90,14 +91,14 @@ struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
       const bool fits = j.is_number_unsigned() ? j.get<std::uint64_t>() <= INT_MAX
                                                : j.get<std::int64_t>() >= INT_MIN && j.get<std::int64_t>() <= INT_MAX;
       if (!fits || (info && !info->holds(j.get<int>())))
-        cx.fail(j.dump() + " is not a member of " + (info ? info->name : std::string("the enumeration")));
+        cx.fail(json::excerpt(j) + " is not a member of " + (info ? info->name : std::string("the enumeration")));
       v = static_cast<E>(j.get<int>());
     } else if (j.is_string() && info) {
       auto value = info->valueOf(j.get<std::string>());
       if (!value) cx.fail("'" + j.get<std::string>() + "' is not a member of " + info->name);
       v = static_cast<E>(*value);
     } else {
-      cx.fail("expected an enumeration member, got " + j.dump());
+      cx.fail("expected an enumeration member, got " + json::excerpt(j));
     }
   }
   static Json write(const E& v, SaveContext&) { return static_cast<int>(v); }
@@ -150,7 +151,7 @@ struct Codec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
 template <class T>
 struct Codec<std::vector<T>> {
   static void read(const Json& j, std::vector<T>& v, LoadContext& cx) {
-    if (!j.is_array()) cx.fail("expected an array, got " + j.dump());
+    if (!j.is_array()) cx.fail("expected an array, got " + json::excerpt(j));
     v.clear();
     v.resize(j.size());  // element addresses stay put for deferred references
     for (size_t i = 0; i < j.size(); ++i) {

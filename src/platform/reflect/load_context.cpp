@@ -5,6 +5,7 @@
 #include "platform/core/scene.h"
 #include "platform/reflect/field_codec.h"
 #include "platform/reflect/registry.h"
+#include "platform/core/json_text.h"
 
 namespace tp {
 
@@ -30,7 +31,7 @@ void LoadContext::runFixups() {
   // Fix-ups may add fix-ups (event lists resolving their arguments).
   for (size_t i = 0; i < fixups_.size(); ++i) {
     auto [at, fn] = fixups_[i];
-    attempt([&] { fn(at); });
+    attempt([&fn = fn, &at = at] { fn(at); });
   }
   fixups_.clear();
 }
@@ -60,7 +61,7 @@ GameObject* LoadContext::resolveObject(const Json& ref, const LoadLocation& at) 
     (s.starts_with("/") ? path : id) = s;
   } else if (ref.is_object() && ref.contains("ext") && ref["ext"].is_number_integer()) {
     size_t i = ref["ext"].get<size_t>();
-    if (i >= externals.size()) failAt(at, "bad external reference " + ref.dump());
+    if (i >= externals.size()) failAt(at, "bad external reference " + json::excerpt(ref));
     GameObject* o = externals[i].get();
     return o;
   } else if (ref.is_object() && ref.contains("id") && ref["id"].is_string()) {
@@ -68,7 +69,7 @@ GameObject* LoadContext::resolveObject(const Json& ref, const LoadLocation& at) 
   } else if (ref.is_object() && ref.contains("path") && ref["path"].is_string()) {
     path = ref["path"].get<std::string>();
   } else {
-    failAt(at, "expected a reference (\"id\", \"/Path\", {\"id\": ...} or {\"path\": ...}), got " + ref.dump());
+    failAt(at, "expected a reference (\"id\", \"/Path\", {\"id\": ...} or {\"path\": ...}), got " + json::excerpt(ref));
   }
   if (!id.empty()) {
     for (const LoadContext* cx = this; cx; cx = cx->outer)
@@ -99,7 +100,7 @@ void Codec<glm::quat>::read(const Json& j, glm::quat& q, LoadContext& cx) {
     Codec<glm::vec4>::read(j, v, cx);
     q = glm::normalize(glm::quat(v.w, v.x, v.y, v.z));
   } else {
-    cx.fail("expected Euler degrees [x, y, z] or a quaternion [x, y, z, w], got " + j.dump());
+    cx.fail("expected Euler degrees [x, y, z] or a quaternion [x, y, z, w], got " + json::excerpt(j));
   }
 }
 

@@ -6,6 +6,7 @@
 #include "platform/core/log.h"
 #include "platform/reflect/assets.h"
 #include "platform/reflect/registry.h"
+#include "platform/core/json_text.h"
 
 namespace tp {
 namespace {
@@ -13,7 +14,12 @@ namespace {
 bool strictLoads = false;
 
 const char* kObjectKeys[] = {"id", "name", "tag", "layer", "active", "position", "rotation", "scale",
-                             "components", "children", "prefab", "overrides"};
+                             "components", "children", "prefab", "model", "overrides"};
+
+std::function<Json(const std::string&)>& modelPrefabs() {
+  static std::function<Json(const std::string&)> source;
+  return source;
+}
 
 /// A content error at the current location: one error line, or a refused
 /// load when strict.
@@ -72,7 +78,9 @@ void applyProperties(GameObject& o, const Json& j, LoadContext& cx) {
 
 void applyFields(Component& c, const Json& j, LoadContext& cx) {
   const TypeInfo& type = *c.type();
-  for (auto& [key, value] : j.items()) {
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    const std::string& key = it.key();
+    const Json& value = it.value();
     if (key == "type") continue;
     cx.where.field = key;
     cx.attempt([&] {
@@ -90,7 +98,7 @@ void applyFields(Component& c, const Json& j, LoadContext& cx) {
 
 void applyComponent(GameObject& o, const Json& j, LoadContext& cx, bool merge) {
   if (!j.is_object() || !j.contains("type") || !j["type"].is_string())
-    cx.fail("a component needs a \"type\": " + j.dump());
+    cx.fail("a component needs a \"type\": " + json::excerpt(j));
   std::string typeName = j["type"].get<std::string>();
   cx.where.component = typeName;
   Component* target = merge ? o.findComponent(typeName) : nullptr;
@@ -122,7 +130,10 @@ void applyOverrides(GameObject& root, const Json& j, LoadContext& cx) {
   buildChildren(j, root.scene(), &root.node(), cx);
   if (!j.contains("overrides")) return;
   if (!j["overrides"].is_object()) return skip(cx, "\"overrides\" maps child paths to object keys");
-  for (auto& [path, keys] : j["overrides"].items()) {
+  const Json& overrides = j["overrides"];
+  for (auto it = overrides.begin(); it != overrides.end(); ++it) {
+    const std::string& path = it.key();
+    const Json& keys = it.value();
     LoadLocation saved = cx.where;
     cx.attempt([&] {
       Node* n = root.node().find(path);
@@ -138,8 +149,13 @@ void applyOverrides(GameObject& root, const Json& j, LoadContext& cx) {
 /// The root object of prefab `name`, read with its file's location.
 Json readPrefab(const std::string& name, const LoadContext& cx) {
   const std::string file = "prefabs/" + name + ".json";
-  for (const LoadContext* c = &cx; c; c = c->outer)
-    if (c->where.file == file) throw RefusedFile(cx.where.describe() + ": prefab '" + name + "' contains itself");
+  for (const LoadContext* c = &cx; c; c = c->outer) {
+    if (c->where.file != file) continue;
+    // The chain of files that led back here, outermost first.
+    std::string chain = file;
+    for (const LoadContext* d = &cx; d != c->outer; d = d->outer) chain = d->where.file + " -> " + chain;
+    throw RefusedFile(cx.where.describe() + ": prefab '" + name + "' contains itself (" + chain + ")");
+  }
   Json prefab;
   try {
     prefab = assets::readJson("prefabs", name);
@@ -155,9 +171,13 @@ Json readPrefab(const std::string& name, const LoadContext& cx) {
 }
 
 GameObject* buildPrefab(const Json& j, Scene& scene, Node* parent, LoadContext& cx) {
-  std::string name = readAs<std::string>(j["prefab"], "prefab", cx);
-  Json prefab = readPrefab(name, cx);
-  LoadContext inner("prefabs/" + name + ".json", scene, cx.strict);
+  const bool fromModel = j.contains("model");
+  if (fromModel && j.contains("prefab")) cx.fail("an object comes from a prefab or a model, not both");
+  const char* key = fromModel ? "model" : "prefab";
+  std::string name = readAs<std::string>(j[key], key, cx);
+  if (fromModel && !modelPrefabs()) cx.fail("models cannot be read here");
+  Json prefab = fromModel ? modelPrefabs()(name) : readPrefab(name, cx);
+  LoadContext inner(fromModel ? "models/" + name + ".glb" : "prefabs/" + name + ".json", scene, cx.strict);
   inner.outer = &cx;
   inner.externals = cx.externals;
   GameObject* root = build(prefab, scene, parent, inner);
@@ -167,7 +187,7 @@ GameObject* buildPrefab(const Json& j, Scene& scene, Node* parent, LoadContext& 
   LoadLocation saved = cx.where;
   cx.where.object = root->node().path();
   Json keys = j;
-  keys.erase("prefab");
+  keys.erase(key);
   applyOverrides(*root, keys, cx);
   cx.where = saved;
   return root;
@@ -177,13 +197,13 @@ GameObject* buildPrefab(const Json& j, Scene& scene, Node* parent, LoadContext& 
 /// skipped (errors inside it skip only their own part).
 GameObject* build(const Json& j, Scene& scene, Node* parent, LoadContext& cx) {
   if (!j.is_object()) {
-    skip(cx, "an object must be a JSON object, got " + j.dump().substr(0, 80));
+    skip(cx, "an object must be a JSON object, got " + json::excerpt(j));
     return nullptr;
   }
   LoadLocation saved = cx.where;
   checkKeys(j, cx);
   GameObject* o = nullptr;
-  if (j.contains("prefab")) {
+  if (j.contains("prefab") || j.contains("model")) {
     cx.attempt([&] { o = buildPrefab(j, scene, parent, cx); });
   } else {
     o = &scene.createObject(j.value("name", std::string("GameObject")), parent);
@@ -224,6 +244,10 @@ std::unique_ptr<Scene> SceneLoader::parse(const Json& file, const std::string& l
   if (cx.errorCount > 0)
     warning(label + ": loaded without the " + std::to_string(cx.errorCount) + " part(s) named above");
   return scene;
+}
+
+void SceneLoader::setModelPrefabs(std::function<Json(const std::string& name)> source) {
+  modelPrefabs() = std::move(source);
 }
 
 std::unique_ptr<Scene> SceneLoader::load(std::string_view sceneName) {

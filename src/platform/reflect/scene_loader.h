@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -22,6 +23,8 @@ namespace tp {
 /// A prefab instance: {"prefab": "Name", ...object keys that override the
 ///   prefab root (components merge into the root's component of the same
 ///   type, or are added), "overrides": {"Child/Path": {object keys}}}.
+/// A model instance: {"model": "Name", ...} is the same with the prefab made
+///   from the node tree of assets/models/<Name>.glb (see setModelPrefabs).
 /// References are resolved after all objects exist.
 ///
 /// Errors. A content error (an unknown component type, field or object key,
@@ -38,6 +41,9 @@ class SceneLoader {
   /// Strict loads refuse a file at its first content error; for shipped
   /// content, whose scenes must load without one. Off by default.
   static void setStrict(bool strict);
+  /// Where {"model": name} objects come from: the prefab's root object for
+  /// the model `name` (the renderer's model reader registers it).
+  static void setModelPrefabs(std::function<Json(const std::string& name)> source);
   [[nodiscard]] static bool strict();
 
   /// A new scene, not yet live; null after one error line when refused.

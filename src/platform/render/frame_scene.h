@@ -9,9 +9,17 @@
 
 namespace tp {
 
-/// One mesh to draw. `texture` may be null (plain colour); it must outlive the frame.
+struct ModelMesh;
+
+/// One mesh to draw: a model's mesh when `modelMesh` is set, else the
+/// built-in `mesh`. A skinned one takes `jointCount` matrices from
+/// FrameScene::joints at `jointOffset` (world space: `model` is not applied).
+/// `texture` may be null (plain colour); it and the model mesh must outlive the frame.
 struct DrawItem {
   PrimitiveType mesh = PrimitiveType::Box;
+  const ModelMesh* modelMesh = nullptr;
+  int jointOffset = 0;
+  int jointCount = 0;
   glm::mat4 model{1};
   glm::vec4 color{1};
   const Texture* texture = nullptr;
@@ -48,10 +56,14 @@ struct FrameScene {
   glm::vec4 fogColor{0.5f, 0.5f, 0.5f, 1};
   float fogDensity = 0.01f;
 
+  /// The sun's shadow over what the camera sees (opaque items cast and receive it).
+  bool shadows = true;
+
   std::vector<DrawItem> opaque;
   /// Alpha blended, unlit (sprites); drawn back to front after the opaque ones.
   std::vector<DrawItem> transparent;
   std::vector<Billboard> billboards;
+  std::vector<glm::mat4> joints;
 };
 
 }  // namespace tp

@@ -11,6 +11,7 @@
 #include "platform/core/log.h"
 #include "platform/reflect/assets.h"
 #include "platform/reflect/field_codec.h"
+#include "platform/core/json_text.h"
 
 namespace tp {
 
@@ -71,35 +72,9 @@ glm::vec2 Material::getTextureScale(std::string_view property) const {
 
 void Material::setTextureScale(std::string_view property, glm::vec2 scale) { slot(property).scale = scale; }
 
-std::shared_ptr<Material> Material::find(std::string_view name) { return MaterialLibrary::global().find(name); }
-
-MaterialLibrary& MaterialLibrary::global() {
-  static MaterialLibrary library;
-  return library;
-}
-
-std::filesystem::path MaterialLibrary::directory() const {
-  return dir_.empty() ? assets::root() / "materials" : dir_;
-}
-
-void MaterialLibrary::setDirectory(std::filesystem::path dir) {
-  dir_ = std::move(dir);
-  clear();
-}
-
-void MaterialLibrary::clear() { cache_.clear(); }
-
-std::shared_ptr<Material> MaterialLibrary::cached(std::string_view name) const {
-  auto it = cache_.find(name);
-  return it == cache_.end() ? nullptr : it->second;
-}
-
-std::shared_ptr<Material> MaterialLibrary::find(std::string_view name) {
+std::shared_ptr<Material> Material::find(std::string_view name) {
   if (name.empty()) return nullptr;
-  if (auto it = cache_.find(name); it != cache_.end()) return it->second;
-  auto material = load(std::string(name));
-  cache_.emplace(std::string(name), material);
-  return material;
+  return cache().find(name);
 }
 
 namespace {
@@ -180,7 +155,7 @@ void Codec<std::shared_ptr<Material>>::read(const Json& j, std::shared_ptr<Mater
     v = Material::find(j.get<std::string>());
     return;
   }
-  if (!j.is_object()) cx.fail("expected a material name or description, got " + j.dump());
+  if (!j.is_object()) cx.fail("expected a material name or description, got " + json::excerpt(j));
   v = std::make_shared<Material>(j.value("name", std::string("Material")));
   v->apply(j, cx.where.describe());
 }
@@ -189,26 +164,39 @@ Json Codec<std::shared_ptr<Material>>::write(const std::shared_ptr<Material>& v,
   if (!v) return nullptr;
   // A shared asset is written by name; a material of its own (an instance,
   // or one described inline) is written out in full so that clones keep it.
-  if (Texture::isValidName(v->name()) && MaterialLibrary::global().cached(v->name()) == v) return v->name();
+  if (Texture::isValidName(v->name()) && Material::cache().cached(v->name()) == v) return v->name();
   return v->describe();
 }
 
-std::shared_ptr<Material> MaterialLibrary::load(const std::string& name) {
+namespace {
+
+std::shared_ptr<Material> readMaterial(const std::string& name, const std::filesystem::path& file) {
   auto material = std::make_shared<Material>(name);
   auto standIn = [&](const std::string& why) {
     error("material '" + name + "' " + why);
     material->setColor({1, 0, 1, 1});
     return material;
   };
-  if (!Texture::isValidName(name)) return standIn("refused: a material name holds only letters, digits, '_' and '-' (at most 64)");
-  std::filesystem::path file = directory() / (name + ".json");
+  if (file.empty()) return standIn("refused: a material name holds only letters, digits, '_' and '-' (at most 64)");
   std::ifstream in(file);
   if (!in) return standIn("not found: " + file.string());
-  nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) return standIn("is not a JSON object: " + file.string());
+  nlohmann::json j;
+  try {
+    j = json::parse(in);
+  } catch (const std::exception& e) {
+    return standIn("is not a JSON object (" + std::string(e.what()) + "): " + file.string());
+  }
+  if (!j.is_object()) return standIn("is not a JSON object: " + file.string());
 
   material->apply(j, file.string());
   return material;
+}
+
+}  // namespace
+
+AssetCache<Material>& Material::cache() {
+  static AssetCache<Material> materials("materials", ".json", readMaterial);
+  return materials;
 }
 
 }  // namespace tp

@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -63,6 +62,8 @@ class Material {
   /// File: {"color": [r, g, b, a] or "#rrggbb[aa]", "mainTexture": "name",
   ///        "offset": [x, y], "scale": [x, y]} — every key optional.
   static std::shared_ptr<Material> find(std::string_view name);
+  /// The shared materials loaded so far (folder "materials").
+  static AssetCache<Material>& cache();
 
   /// Applies the keys of a material description (the file format above) to
   /// this material; `where` names the source in log lines.
@@ -82,25 +83,6 @@ class Material {
   std::string name_;
   std::map<std::string, glm::vec4, std::less<>> colors_;
   std::map<std::string, TextureSlot, std::less<>> textures_;
-};
-
-/// The process-wide cache of shared materials behind Material::find.
-class MaterialLibrary {
- public:
-  static MaterialLibrary& global();
-  /// materials/ under the assets root, unless setDirectory chose another (tests).
-  std::filesystem::path directory() const;
-  void setDirectory(std::filesystem::path dir);
-  std::shared_ptr<Material> find(std::string_view name);
-  /// The material already loaded under `name`, without loading; else null.
-  std::shared_ptr<Material> cached(std::string_view name) const;
-  void clear();
-
- private:
-  MaterialLibrary() = default;
-  std::shared_ptr<Material> load(const std::string& name);
-  std::filesystem::path dir_;
-  std::map<std::string, std::shared_ptr<Material>, std::less<>> cache_;
 };
 
 /// Material fields in scene files: a material name (shared), an inline

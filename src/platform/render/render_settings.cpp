@@ -10,6 +10,7 @@ void RenderSettings::reset() {
   fogColor = {0.5f, 0.5f, 0.5f, 1};
   fogDensity = 0.01f;
   ambientLight = {0.21f, 0.23f, 0.26f, 1};
+  shadows = true;
 }
 
 }  // namespace tp

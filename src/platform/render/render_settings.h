@@ -21,6 +21,8 @@ struct RenderSettings {
   static inline glm::vec4 fogColor{0.5f, 0.5f, 0.5f, 1};
   static inline float fogDensity = 0.01f;
   static inline glm::vec4 ambientLight{0.21f, 0.23f, 0.26f, 1};
+  /// The sun casts shadows over the part of the scene the camera sees.
+  static inline bool shadows = true;
 
   /// Back to the defaults above (a new game, a test).
   static void reset();

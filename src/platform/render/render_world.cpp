@@ -43,22 +43,7 @@ namespace {
 
 bool drawsSomething(const Component& c) { return c.isActiveAndEnabled(); }
 
-void addRenderer(Renderer& r, FrameScene& out) {
-  PrimitiveType mesh = PrimitiveType::Box;
-  std::size_t slot = 0;
-  if (auto* m = dynamic_cast<MeshRenderer*>(&r)) {
-    mesh = m->mesh;
-  } else if (auto* s = dynamic_cast<SkinnedMeshRenderer*>(&r)) {
-    mesh = s->mesh;
-    slot = static_cast<std::size_t>(std::max(0, s->displaySlot));
-  } else {
-    return;
-  }
-  const auto& slots = r.sharedMaterials();
-  const Material* material = slot < slots.size() ? slots[slot].get() : (slots.empty() ? nullptr : slots.back().get());
-  DrawItem item;
-  item.mesh = mesh;
-  item.model = r.node().localToWorld();
+void applyMaterial(const Material* material, DrawItem& item) {
   if (material) {
     item.color = material->color();
     item.texture = material->texture().get();
@@ -67,7 +52,70 @@ void addRenderer(Renderer& r, FrameScene& out) {
   } else {
     item.color = {1, 0, 1, 1};  // no material: magenta, so a missing one stands out
   }
-  (item.color.a < 0.999f ? out.transparent : out.opaque).push_back(item);
+}
+
+void push(const DrawItem& item, FrameScene& out) { (item.color.a < 0.999f ? out.transparent : out.opaque).push_back(item); }
+
+/// A model mesh's own material unless the renderer gives one for all.
+const Material* meshMaterial(const Model& model, const ModelMesh& mesh, const Material* override) {
+  if (override) return override;
+  if (mesh.material >= 0 && static_cast<std::size_t>(mesh.material) < model.materials.size())
+    return model.materials[mesh.material].get();
+  static const Material plain("Default");
+  return &plain;
+}
+
+void addModel(const MeshRenderer& r, const Material* override, FrameScene& out) {
+  const glm::mat4 world = r.node().localToWorld();
+  r.model->visitMeshes(r.modelNode(), r.subtree, [&](const ModelMesh& mesh, const glm::mat4& relative) {
+    DrawItem item;
+    item.modelMesh = &mesh;
+    item.model = world * relative;
+    applyMaterial(meshMaterial(*r.model, mesh, override), item);
+    push(item, out);
+  });
+}
+
+void addSkinned(const SkinnedMeshRenderer& r, const Material* override, FrameScene& out) {
+  int node = r.modelNode();
+  if (node < 0) return;
+  const int offset = static_cast<int>(out.joints.size());
+  r.jointMatrices(out.joints);
+  const int count = static_cast<int>(out.joints.size()) - offset;
+  for (int m : r.model->nodes[node].meshes) {
+    const ModelMesh& mesh = r.model->meshes[m];
+    DrawItem item;
+    item.modelMesh = &mesh;
+    item.model = r.node().localToWorld();
+    if (mesh.skinned() && count > 0) {
+      item.jointOffset = offset;
+      item.jointCount = count;
+    }
+    applyMaterial(meshMaterial(*r.model, mesh, override), item);
+    push(item, out);
+  }
+}
+
+void addRenderer(Renderer& r, FrameScene& out) {
+  const auto& slots = r.sharedMaterials();
+  auto slotMaterial = [&](std::size_t slot) -> const Material* {
+    return slot < slots.size() ? slots[slot].get() : (slots.empty() ? nullptr : slots.back().get());
+  };
+  DrawItem item;
+  if (auto* m = dynamic_cast<MeshRenderer*>(&r)) {
+    if (m->model) return addModel(*m, slots.empty() ? nullptr : slotMaterial(0), out);
+    item.mesh = m->mesh;
+    applyMaterial(slotMaterial(0), item);
+  } else if (auto* s = dynamic_cast<SkinnedMeshRenderer*>(&r)) {
+    std::size_t slot = static_cast<std::size_t>(std::max(0, s->displaySlot));
+    if (s->model) return addSkinned(*s, slots.empty() ? nullptr : slotMaterial(slot), out);
+    item.mesh = s->mesh;
+    applyMaterial(slotMaterial(slot), item);
+  } else {
+    return;
+  }
+  item.model = r.node().localToWorld();
+  push(item, out);
 }
 
 }  // namespace
@@ -80,6 +128,8 @@ void RenderWorld::collect(const ViewParams& view, FrameScene& out) {
   out.opaque.clear();
   out.transparent.clear();
   out.billboards.clear();
+  out.joints.clear();
+  out.shadows = RenderSettings::shadows;
 
   compact(renderers_);
   for (const Ref<Renderer>& r : renderers_)

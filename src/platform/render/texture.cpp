@@ -15,6 +15,7 @@
 #pragma GCC diagnostic ignored "-Wsign-compare"
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 #include <stb/stb_image.h>
+#include "platform/core/json_text.h"
 #pragma GCC diagnostic pop
 
 namespace tp {
@@ -55,54 +56,41 @@ std::shared_ptr<Texture> Texture::makePlaceholder(std::string name) {
 
 bool Texture::isValidName(std::string_view name) { return assets::isValidName(name); }
 
-std::shared_ptr<Texture> Texture::find(std::string_view name) { return TextureLibrary::global().find(name); }
-
-TextureLibrary& TextureLibrary::global() {
-  static TextureLibrary library;
-  return library;
-}
-
-std::filesystem::path TextureLibrary::directory() const {
-  return dir_.empty() ? assets::root() / "textures" : dir_;
-}
-
-void TextureLibrary::setDirectory(std::filesystem::path dir) {
-  dir_ = std::move(dir);
-  clear();
-}
-
-void TextureLibrary::clear() { cache_.clear(); }
-
-std::shared_ptr<Texture> TextureLibrary::find(std::string_view name) {
+std::shared_ptr<Texture> Texture::find(std::string_view name) {
   if (name.empty()) return nullptr;
-  if (auto it = cache_.find(name); it != cache_.end()) return it->second;
+  return cache().find(name);
+}
 
-  std::shared_ptr<Texture> texture;
-  if (!Texture::isValidName(name)) {
-    error("texture '" + std::string(name) + "' refused: a texture name holds only letters, digits, '_' and '-' (at most 64)");
-  } else {
-    std::filesystem::path file = directory() / (std::string(name) + ".png");
-    int w = 0, h = 0, channels = 0;
-    std::string path = file.string();
-    unsigned char* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
-    if (data) {
-      std::vector<std::uint8_t> rgba(data, data + static_cast<std::size_t>(w) * h * 4);
-      stbi_image_free(data);
-      texture = std::make_shared<Texture>(std::string(name), w, h, std::move(rgba));
-    } else if (!std::filesystem::exists(file)) {
-      error("texture '" + std::string(name) + "' not found: " + path);
-    } else {
-      error("texture '" + std::string(name) + "' could not be read (" + stbi_failure_reason() + "): " + path);
-    }
+namespace {
+
+std::shared_ptr<Texture> readPng(const std::string& name, const std::filesystem::path& file) {
+  if (file.empty()) {
+    error("texture '" + name + "' refused: a texture name holds only letters, digits, '_' and '-' (at most 64)");
+    return Texture::makePlaceholder(name);
   }
-  if (!texture) texture = Texture::makePlaceholder(std::string(name));
-  cache_.emplace(std::string(name), texture);
-  return texture;
+  int w = 0, h = 0, channels = 0;
+  std::string path = file.string();
+  unsigned char* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
+  if (data) {
+    std::vector<std::uint8_t> rgba(data, data + static_cast<std::size_t>(w) * h * 4);
+    stbi_image_free(data);
+    return std::make_shared<Texture>(name, w, h, std::move(rgba));
+  }
+  if (!std::filesystem::exists(file)) error("texture '" + name + "' not found: " + path);
+  else error("texture '" + name + "' could not be read (" + stbi_failure_reason() + "): " + path);
+  return Texture::makePlaceholder(name);
+}
+
+}  // namespace
+
+AssetCache<Texture>& Texture::cache() {
+  static AssetCache<Texture> textures("textures", ".png", readPng);
+  return textures;
 }
 
 void Codec<std::shared_ptr<Texture>>::read(const Json& j, std::shared_ptr<Texture>& v, LoadContext& cx) {
   if (j.is_null()) return v.reset();
-  if (!j.is_string()) cx.fail("expected a texture name, got " + j.dump());
+  if (!j.is_string()) cx.fail("expected a texture name, got " + json::excerpt(j));
   v = Texture::find(j.get<std::string>());
 }
 

@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 #include <cstdint>
-#include <filesystem>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/reflect/asset_cache.h"
 #include "platform/reflect/codec_fwd.h"
 
 namespace tp {
@@ -33,6 +32,8 @@ class Texture : public std::enable_shared_from_this<Texture> {
   /// missing or unreadable texture logs one line and yields a placeholder that
   /// keeps the asked name. An empty name gives null (no texture).
   static std::shared_ptr<Texture> find(std::string_view name);
+  /// The textures loaded so far (folder "textures", PNG files).
+  static AssetCache<Texture>& cache();
   /// A magenta and black checkerboard named `name`.
   static std::shared_ptr<Texture> makePlaceholder(std::string name);
   static bool isValidName(std::string_view name);
@@ -44,26 +45,6 @@ class Texture : public std::enable_shared_from_this<Texture> {
   std::vector<std::uint8_t> pixels_;
   bool placeholder_ = false;
   std::uint64_t revision_ = 1;
-};
-
-/// The process-wide texture cache behind Texture::find.
-class TextureLibrary {
- public:
-  static TextureLibrary& global();
-
-  /// The folder textures are read from: textures/ under the assets root,
-  /// unless setDirectory chose another (tests).
-  std::filesystem::path directory() const;
-  void setDirectory(std::filesystem::path dir);
-
-  std::shared_ptr<Texture> find(std::string_view name);
-  /// Forgets every cached texture and every reported failure.
-  void clear();
-
- private:
-  TextureLibrary() = default;
-  std::filesystem::path dir_;
-  std::map<std::string, std::shared_ptr<Texture>, std::less<>> cache_;
 };
 
 /// Texture fields in scene files are texture names ("" or null for none).

@@ -2,6 +2,7 @@
 #include "platform/services/analytics_service.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <fstream>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <map>
 #include <optional>
 
 #include "platform/core/log.h"
@@ -27,6 +29,9 @@ struct AnalyticsState {
   std::mutex mutex;
   int fd = -1;
   std::filesystem::path file;
+  std::uintmax_t maxFileBytes = AnalyticsService::kMaxFileBytes;
+  std::uintmax_t size = 0;                  // of the open file
+  std::map<std::string, int, std::less<>> sent;  // this run's events by name
 };
 
 AnalyticsState& state() {
@@ -108,7 +113,66 @@ std::optional<AnalyticsEvent> parseLine(const std::string& text) {
 
 }  // namespace
 
-bool AnalyticsService::initialize(const std::filesystem::path& dataDir) {
+namespace {
+
+/// The previous event file, kept when the current one is rotated.
+std::filesystem::path previousFile(const std::filesystem::path& file) {
+  std::filesystem::path p = file;
+  p += ".1";
+  return p;
+}
+
+/// Opens the event file for appending without following a link and without blocking on a
+/// pipe; anything but a regular file is refused. Returns the descriptor, or -1 with `why` set.
+int openEventFile(const std::filesystem::path& file, std::string& why) {
+  int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
+  if (fd < 0) {
+    why = errno == ELOOP ? "it is a symbolic link, which is never followed"
+          : errno == ENXIO ? "it is not a regular file"
+                           : std::strerror(errno);
+    return -1;
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    why = "it is not a regular file";
+    return -1;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
+std::uintmax_t sizeOf(int fd) {
+  struct stat info {};
+  return ::fstat(fd, &info) == 0 ? static_cast<std::uintmax_t>(info.st_size) : 0;
+}
+
+/// Starts a new event file once the next line would take the current one past its limit;
+/// the current one becomes the previous file, replacing the one before.
+void rotateIfFull(AnalyticsState& s, std::size_t lineBytes) {
+  if (s.size == 0 || s.size + lineBytes <= s.maxFileBytes) return;
+  std::error_code ec;
+  std::filesystem::rename(s.file, previousFile(s.file), ec);
+  if (ec) {
+    tp::error("analytics: cannot rotate " + s.file.string() + ": " + ec.message());
+    return;
+  }
+  std::string why;
+  int fd = openEventFile(s.file, why);
+  if (fd < 0) {
+    tp::error("analytics: cannot start a new " + s.file.string() + ": " + why + "; events will not be kept");
+    ::close(s.fd);
+    s.fd = -1;
+    return;
+  }
+  ::close(s.fd);
+  s.fd = fd;
+  s.size = 0;
+}
+
+}  // namespace
+
+bool AnalyticsService::initialize(const std::filesystem::path& dataDir, std::uintmax_t maxFileBytes) {
   std::lock_guard lock(state().mutex);
   if (state().fd >= 0) {
     tp::warning("analytics is already initialised");
@@ -121,16 +185,31 @@ bool AnalyticsService::initialize(const std::filesystem::path& dataDir) {
     return false;
   }
   std::filesystem::create_directories(dataDir, ec);
-  int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  if (ec) {
+    tp::error("analytics: cannot create the folder " + dataDir.string() + ": " + ec.message() +
+              "; events will not be kept");
+    return false;
+  }
+  std::string why;
+  int fd = openEventFile(file, why);
   if (fd < 0) {
-    tp::error("analytics: cannot open " + file.string() + ": " + std::strerror(errno) + "; events will not be kept");
+    tp::error("analytics: cannot open " + file.string() + ": " + why + "; events will not be kept");
     return false;
   }
   if (!endsWithNewline(file)) writeAll(fd, "\n");
   state().fd = fd;
   state().file = file;
+  state().maxFileBytes = maxFileBytes;
+  state().size = sizeOf(fd);
+  state().sent.clear();
   tp::log("analytics initialised (local): " + file.string());
   return true;
+}
+
+int AnalyticsService::sentCount(std::string_view name) {
+  std::lock_guard lock(state().mutex);
+  auto it = state().sent.find(name);
+  return it == state().sent.end() ? 0 : it->second;
 }
 
 void AnalyticsService::shutdown() {
@@ -163,29 +242,35 @@ void AnalyticsService::logEvent(std::string_view name, const std::vector<EventPa
     tp::warning("analytics is not initialised: event " + std::string(name) + " dropped");
     return;
   }
+  rotateIfFull(state(), line.size());
+  if (state().fd < 0) return;
   if (!writeAll(state().fd, line)) {
     tp::error("analytics: cannot write to " + state().file.string() + ": " + std::strerror(errno) + "; event " +
               std::string(name) + " lost");
     return;
   }
+  state().size += line.size();
+  ++state().sent[std::string(name)];
   tp::log("analytics event " + std::string(name));
 }
 
 std::vector<AnalyticsEvent> AnalyticsService::readEvents(const std::filesystem::path& dataDir) {
   std::vector<AnalyticsEvent> events;
-  std::ifstream in(dataDir / kFileName);
-  int skipped = 0;
-  for (std::string text; std::getline(in, text);) {
-    if (text.empty()) continue;
-    if (std::optional<AnalyticsEvent> event = parseLine(text)) {
-      events.push_back(std::move(*event));
-    } else {
-      ++skipped;
+  const std::filesystem::path file = dataDir / kFileName;
+  for (const std::filesystem::path& part : {previousFile(file), file}) {
+    std::ifstream in(part);
+    int skipped = 0;
+    for (std::string text; std::getline(in, text);) {
+      if (text.empty()) continue;
+      if (std::optional<AnalyticsEvent> event = parseLine(text)) {
+        events.push_back(std::move(*event));
+      } else {
+        ++skipped;
+      }
     }
+    if (skipped > 0)
+      tp::warning("analytics: skipped " + std::to_string(skipped) + " unreadable line(s) in " + part.string());
   }
-  if (skipped > 0)
-    tp::warning("analytics: skipped " + std::to_string(skipped) + " unreadable line(s) in " +
-                (dataDir / kFileName).string());
   return events;
 }
 

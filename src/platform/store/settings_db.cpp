@@ -3,6 +3,7 @@
 
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -11,12 +12,12 @@ namespace tp::store {
 namespace {
 
 /// How long a call waits for another connection's lock before it gives up.
-constexpr int kBusyTimeoutMs = 1000;
+constexpr int kBusyTimeoutMs = 5000;
 
 // WITHOUT ROWID: the key is the only lookup, so the table is a single b-tree on it.
 // The value column has no declared type, so ints stay INTEGER and strings TEXT.
 constexpr const char* kCreateSchema = R"sql(
-CREATE TABLE settings(
+CREATE TABLE IF NOT EXISTS settings(
   key   TEXT PRIMARY KEY NOT NULL,
   type  TEXT NOT NULL CHECK (type IN ('int', 'string')),
   value NOT NULL
@@ -61,16 +62,23 @@ std::string describe(sqlite3* db, int rc) {
   return text;
 }
 
+/// Only what SQLite itself finds damaged or not a database is ever moved aside; a file that
+/// merely cannot be read or written is left where it is.
 OpenFailure classify(int rc, bool existing) {
   if (!existing) return OpenFailure::CannotCreate;
   switch (rc & 0xff) {
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+    case SQLITE_SCHEMA:
+    case SQLITE_ERROR:
+      return OpenFailure::Unusable;
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
     case SQLITE_NOMEM:
     case SQLITE_FULL:
       return OpenFailure::Unavailable;
     default:
-      return OpenFailure::Unusable;
+      return OpenFailure::Unwritable;
   }
 }
 
@@ -146,19 +154,145 @@ SettingsDb::~SettingsDb() {
   sqlite3_close_v2(db_);
 }
 
+namespace {
+
+/// What the checks found in a database before any write: ours, empty, or something else.
+struct Inspection {
+  int rc = SQLITE_OK;
+  std::string error;    ///< SQLite's message when rc is not OK
+  bool empty = false;   ///< no table at all: ours to create
+  std::string problem;  ///< why the file is not a settings store
+};
+
+/// Looks at the schema in one read transaction, so that a table another connection creates
+/// meanwhile is seen either whole or not at all.
+Inspection inspect(sqlite3* db, bool inTransaction) {
+  Inspection out;
+  if (!inTransaction && (out.rc = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr)) != SQLITE_OK) {
+    out.error = describe(db, out.rc);
+    return out;
+  }
+  QueryResult columns = query(db, "PRAGMA table_info(settings)");
+  QueryResult tables;
+  if (columns.rc == SQLITE_OK && columns.rows.empty()) tables = query(db, "SELECT count(*) FROM sqlite_schema");
+  if (!inTransaction) sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+  if (columns.rc != SQLITE_OK || tables.rc != SQLITE_OK) {
+    out.rc = columns.rc != SQLITE_OK ? columns.rc : tables.rc;
+    out.error = columns.rc != SQLITE_OK ? columns.error : tables.error;
+  } else if (!columns.rows.empty()) {
+    out.problem = shapeProblem(columns);
+  } else if (firstCell(tables) != "0") {
+    out.problem = "it is a database without a settings table";
+  } else {
+    out.empty = true;
+  }
+  return out;
+}
+
+/// Creates the table inside a write transaction: of two processes starting on a fresh file at
+/// once, the second waits for the first (busy timeout) and then finds the table in place.
+DbStatus createSchema(sqlite3* db, Inspection& found) {
+  int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return {describe(db, rc)};
+  found = inspect(db, true);
+  if (found.rc == SQLITE_OK && found.empty) rc = sqlite3_exec(db, kCreateSchema, nullptr, nullptr, nullptr);
+  if (found.rc != SQLITE_OK || !found.problem.empty() || rc != SQLITE_OK) {
+    std::string why = rc != SQLITE_OK ? describe(db, rc) : found.error;
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) found.rc = rc;
+    return {why.empty() ? found.problem : why};
+  }
+  rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) {
+    found.rc = rc;
+    return {describe(db, rc)};
+  }
+  return {};
+}
+
+/// SQLite does not call the busy handler for a journal mode change, which needs every other
+/// connection out of the file for a moment: a second copy starting at once retries here.
+QueryResult switchToWal(sqlite3* db) {
+  constexpr int kPauseMs = 10;
+  QueryResult mode;
+  for (int waited = 0;; waited += kPauseMs) {
+    mode = query(db, "PRAGMA journal_mode = WAL");
+    if ((mode.rc & 0xff) != SQLITE_BUSY || waited >= kBusyTimeoutMs) return mode;
+    sqlite3_sleep(kPauseMs);
+  }
+}
+
+/// A file: URI for `file` that SQLite reads without looking at its side files.
+std::string immutableUri(const std::filesystem::path& file) {
+  std::string uri = "file:";
+  for (char c : std::filesystem::absolute(file).string()) {
+    if (c == '%' || c == '?' || c == '#') {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
+      uri += hex;
+    } else {
+      uri += c;
+    }
+  }
+  return uri + "?immutable=1";
+}
+
+/// Copies the database at `source` (SQLite flags `flags`) into `memory` with SQLite's backup.
+DbStatus copyInto(sqlite3* memory, const std::string& source, int flags) {
+  sqlite3* src = nullptr;
+  int rc = sqlite3_open_v2(source.c_str(), &src, flags, nullptr);
+  if (rc == SQLITE_OK) {
+    sqlite3_busy_timeout(src, kBusyTimeoutMs);
+    if (sqlite3_backup* backup = sqlite3_backup_init(memory, "main", src, "main")) {
+      rc = sqlite3_backup_step(backup, -1);
+      int finish = sqlite3_backup_finish(backup);
+      if (rc == SQLITE_DONE) rc = finish;
+    } else {
+      rc = sqlite3_errcode(memory);
+    }
+  }
+  DbStatus status;
+  if (rc != SQLITE_OK) status.error = describe(src ? src : memory, rc);
+  sqlite3_close_v2(src);
+  return status;
+}
+
+}  // namespace
+
 DbOpenResult SettingsDb::open(const std::filesystem::path& file, bool existing) {
   const bool memory = file.empty();
   sqlite3* db = nullptr;
   // NOMUTEX: the owner serialises every call, so SQLite's own mutex would be a second lock.
-  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+  // NOFOLLOW: a link at the store could lead writes outside the data folder.
+  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW;
   int rc = sqlite3_open_v2(memory ? ":memory:" : file.c_str(), &db, flags, nullptr);
   if (rc != SQLITE_OK) return failed(db, classify(rc, existing), describe(db, rc));
   if (!memory && sqlite3_db_readonly(db, "main") == 1) {
-    return failed(db, existing ? OpenFailure::Unusable : OpenFailure::CannotCreate,
+    return failed(db, existing ? OpenFailure::Unwritable : OpenFailure::CannotCreate,
                   "the file cannot be written (no permission)");
   }
   sqlite3_busy_timeout(db, kBusyTimeoutMs);
+  return prepare(db, memory, existing);
+}
 
+DbOpenResult SettingsDb::openCopy(const std::filesystem::path& file) {
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+  if (rc != SQLITE_OK) return failed(db, OpenFailure::Unavailable, describe(db, rc));
+  const int readOnly = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW;
+  // Without a write-ahead log the file holds every value and is read as it stands, so that no
+  // side file is made next to it; a log is read too, as it holds the newest writes. When the
+  // log cannot be opened (a folder, a dangling link), the main file alone is still read.
+  std::error_code ec;
+  const bool hasLog = std::filesystem::is_regular_file(std::filesystem::path(file.string() + "-wal"), ec);
+  DbStatus copied = hasLog ? copyInto(db, file.string(), readOnly) : DbStatus{"no write-ahead log"};
+  if (!copied.ok()) copied = copyInto(db, immutableUri(file), readOnly | SQLITE_OPEN_URI);
+  if (!copied.ok()) return failed(db, OpenFailure::Unwritable, copied.error);
+  return prepare(db, true, true);
+}
+
+DbOpenResult SettingsDb::prepare(sqlite3* db, bool memory, bool existing) {
+  int rc = SQLITE_OK;
   // Checks first, so that a file which is not ours is left exactly as it was found.
   if (existing) {
     // The first access to the file: a non-database fails here.
@@ -168,33 +302,26 @@ DbOpenResult SettingsDb::open(const std::filesystem::path& file, bool existing) 
       return failed(db, OpenFailure::Unusable, "the database is damaged: " + firstCell(check));
     }
   }
-  QueryResult columns = query(db, "PRAGMA table_info(settings)");
-  if (columns.rc != SQLITE_OK) return failed(db, classify(columns.rc, existing), columns.error);
-  const bool needsTable = columns.rows.empty();
-  if (needsTable) {
-    QueryResult tables = query(db, "SELECT count(*) FROM sqlite_schema");
-    if (tables.rc != SQLITE_OK) return failed(db, classify(tables.rc, existing), tables.error);
-    if (firstCell(tables) != "0") {
-      return failed(db, OpenFailure::Unusable, "it is a database without a settings table");
-    }
-  } else if (std::string problem = shapeProblem(columns); !problem.empty()) {
-    return failed(db, OpenFailure::Unusable, problem);
-  }
+  Inspection found = inspect(db, false);
+  if (found.rc != SQLITE_OK) return failed(db, classify(found.rc, existing), found.error);
+  if (!found.problem.empty()) return failed(db, OpenFailure::Unusable, found.problem);
 
   if (!memory) {
-    QueryResult mode = query(db, "PRAGMA journal_mode = WAL");
+    QueryResult mode = switchToWal(db);
     if (mode.rc != SQLITE_OK) return failed(db, classify(mode.rc, existing), mode.error);
     if (firstCell(mode) != "wal") {
       return failed(
-          db, existing ? OpenFailure::Unusable : OpenFailure::CannotCreate,
+          db, existing ? OpenFailure::Unwritable : OpenFailure::CannotCreate,
           "write-ahead logging is not possible here (journal mode stays " + firstCell(mode) + ")");
     }
     QueryResult sync = query(db, "PRAGMA synchronous = NORMAL");
     if (sync.rc != SQLITE_OK) return failed(db, classify(sync.rc, existing), sync.error);
   }
-  if (needsTable) {
-    rc = sqlite3_exec(db, kCreateSchema, nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) return failed(db, classify(rc, existing), describe(db, rc));
+  if (found.empty) {
+    if (DbStatus created = createSchema(db, found); !created.ok()) {
+      OpenFailure failure = found.rc != SQLITE_OK ? classify(found.rc, existing) : OpenFailure::Unusable;
+      return failed(db, failure, created.error);
+    }
   }
 
   auto stmts = std::make_unique<Statements>();

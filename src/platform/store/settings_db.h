@@ -23,6 +23,7 @@ struct DbStatus {
 enum class OpenFailure {
   None,
   Unusable,      ///< the file is there but is no usable store: move it aside
+  Unwritable,    ///< the file cannot be read or written (permissions, links, side files): leave it
   Unavailable,   ///< the file may be fine but cannot be used now (locked, disk full): leave it
   CannotCreate,  ///< there was no file and none could be made
 };
@@ -45,6 +46,8 @@ class SettingsDb {
   /// or creates the table. `existing` says whether something was at the path beforehand,
   /// which decides between OpenFailure::Unusable and CannotCreate.
   static DbOpenResult open(const std::filesystem::path& file, bool existing);
+  /// A database in memory holding a copy of what `file` stores, read without writing to it.
+  static DbOpenResult openCopy(const std::filesystem::path& file);
   ~SettingsDb();
   SettingsDb(const SettingsDb&) = delete;
   SettingsDb& operator=(const SettingsDb&) = delete;
@@ -63,6 +66,8 @@ class SettingsDb {
  private:
   struct Statements;
   SettingsDb(sqlite3* db);
+  /// Checks the connection's table (creating it in a fresh database) and prepares statements.
+  static DbOpenResult prepare(sqlite3* db, bool memory, bool existing);
   DbStatus run(sqlite3_stmt* stmt);
   DbStatus status(int rc) const;
 

@@ -60,21 +60,48 @@ void SettingsStore::Impl::openMemory() {
   db = store::SettingsDb::open({}, false).db;
 }
 
+namespace {
+
+/// Why what is at `path` must not be opened or written through, or empty: a link could lead
+/// writes outside the data folder, and opening a pipe would block the game.
+std::string refusedEntry(const std::filesystem::path& path) {
+  std::error_code ec;
+  const auto status = std::filesystem::symlink_status(path, ec);
+  if (ec || !std::filesystem::exists(status)) return {};
+  if (std::filesystem::is_symlink(status)) return quoted(path) + " is a symbolic link";
+  if (std::filesystem::is_directory(status)) return quoted(path) + " is a directory";
+  if (!std::filesystem::is_regular_file(status)) return quoted(path) + " is not a regular file";
+  return {};
+}
+
+}  // namespace
+
 void SettingsStore::Impl::openFile() {
   using store::OpenFailure;
   std::error_code ec;
-  const bool existing = std::filesystem::exists(std::filesystem::symlink_status(file, ec));
-  const auto status = std::filesystem::status(file, ec);
+  const auto status = std::filesystem::symlink_status(file, ec);
+  const bool existing = std::filesystem::exists(status);
 
   store::DbOpenResult first;
   auto why = [&first] { return oneLine(first.reason); };
-  if (existing && !std::filesystem::is_regular_file(status)) {
-    // Never hand SQLite a directory or a pipe: opening a pipe would block the game.
+  if (std::filesystem::is_symlink(status)) {
+    first.failure = OpenFailure::Unwritable;
+    first.reason = "it is a symbolic link, which is never followed";
+  } else if (existing && !std::filesystem::is_regular_file(status)) {
     first.failure = OpenFailure::Unusable;
     first.reason =
         std::filesystem::is_directory(status) ? "it is a directory" : "it is not a regular file";
   } else {
-    first = store::SettingsDb::open(file, existing);
+    for (const char* side : {"-wal", "-shm", "-journal"}) {
+      std::filesystem::path sideFile = file;
+      sideFile += side;
+      if (std::string refused = refusedEntry(sideFile); !refused.empty()) {
+        first.failure = OpenFailure::Unwritable;
+        first.reason = refused;
+        break;
+      }
+    }
+    if (first.failure == OpenFailure::None) first = store::SettingsDb::open(file, existing);
   }
   if (first.failure == OpenFailure::None) {
     db = std::move(first.db);
@@ -87,6 +114,22 @@ void SettingsStore::Impl::openFile() {
     openMemory();
     error(what + " could not be created (" + why() +
           "); settings are kept in memory and will not be saved");
+    return;
+  }
+  if (first.failure == OpenFailure::Unwritable) {
+    // Nothing is written over the file: the run works on a copy of what it holds, if readable.
+    memory = true;
+    store::DbOpenResult copy = std::filesystem::is_symlink(status) ? store::DbOpenResult{}
+                                                                   : store::SettingsDb::openCopy(file);
+    if (copy.db) {
+      db = std::move(copy.db);
+      error(what + " cannot be written (" + why() +
+            "); it was left as it is; its stored values are used but changes will not be saved");
+    } else {
+      openMemory();
+      error(what + " cannot be used (" + why() +
+            "); it was left as it is; settings are kept in memory and will not be saved");
+    }
     return;
   }
   if (first.failure == OpenFailure::Unavailable) {

@@ -18,10 +18,13 @@ namespace tp {
 /// - Each value has the type of its last write. Reading it as the other type returns the
 ///   default (an int key read with getString gives the default string, and the reverse);
 ///   hasKey is true for either type, and a set of the other type replaces value and type.
-/// - Opening never fails: a missing file is created; an unusable one (not a database, damaged,
-///   unreadable, read-only, a directory, a table of another shape) is renamed to
-///   "<name>.<UTC time>.bad" and a fresh store starts from defaults; if no file store can be
-///   had at all, the store lives in memory for this run. Each of these logs exactly one line.
+/// - Opening never fails: a missing file is created, race-free when two processes start on it
+///   at once; an unusable one (not a database, damaged, a directory, a table of another shape)
+///   is renamed to "<name>.<UTC time>.bad" and a fresh store starts from defaults. A file that
+///   is only unreadable or unwritable (permissions, a symbolic link, which is never followed,
+///   a side file that is a folder or a link) is left untouched: the run uses a copy in memory
+///   of its values when they can be read, else an empty store in memory. If no file store can
+///   be had at all, the store lives in memory for this run. Each of these logs exactly one line.
 /// - Failed reads return the default and failed writes are dropped, each with an error line
 ///   (the first few only, so a broken disk cannot flood the log).
 /// - Safe to call from several threads; calls are serialised.

@@ -2,12 +2,12 @@
 #include "platform/ui/sprite.h"
 
 #include <filesystem>
-#include <map>
 
 #include "platform/core/log.h"
 #include "platform/reflect/assets.h"
 #include "platform/reflect/field_codec.h"
 #include "platform/render/texture.h"
+#include "platform/core/json_text.h"
 
 namespace tp {
 
@@ -18,15 +18,6 @@ struct Sprite::Data {
 };
 
 namespace {
-
-struct SpriteCache {
-  std::map<std::string, std::shared_ptr<const Sprite::Data>, std::less<>> entries;  // null: reported missing
-};
-
-SpriteCache& cache() {
-  static SpriteCache c;
-  return c;
-}
 
 std::optional<Rect> readRect(const Json& j) {
   if (!j.is_array() || j.size() != 4) return std::nullopt;
@@ -39,17 +30,16 @@ std::optional<Rect> readRect(const Json& j) {
 }
 
 /// The sprite file or same-named texture behind `name`; null after one log line.
-std::shared_ptr<const Sprite::Data> lookUp(const std::string& name) {
+std::shared_ptr<const Sprite::Data> lookUp(const std::string& name, const std::filesystem::path& file) {
   namespace fs = std::filesystem;
-  if (!assets::isValidName(name)) {
+  if (file.empty()) {
     warning("sprite '" + name + "' is refused (use letters, digits, '_' or '-'); drawing plain colour");
     return nullptr;
   }
   std::error_code ec;
-  fs::path file = assets::root() / "sprites" / (name + ".json");
   if (fs::is_regular_file(file, ec)) {
     try {
-      Json j = assets::readJson("sprites", name);
+      Json j = assets::readJsonFile(file, "sprites/" + name + ".json");
       auto data = std::make_shared<Sprite::Data>();
       if (!j.is_object() || !j.contains("texture") || !j["texture"].is_string())
         throw LoadError("sprites/" + name + ".json: needs \"texture\": \"<texture name>\"");
@@ -65,7 +55,7 @@ std::shared_ptr<const Sprite::Data> lookUp(const std::string& name) {
       return nullptr;
     }
   }
-  fs::path texture = TextureLibrary::global().directory() / (name + ".png");
+  fs::path texture = Texture::cache().directory() / (name + ".png");
   if (fs::is_regular_file(texture, ec)) {
     auto data = std::make_shared<Sprite::Data>();
     data->texture = name;
@@ -78,22 +68,24 @@ std::shared_ptr<const Sprite::Data> lookUp(const std::string& name) {
 
 }  // namespace
 
+AssetCache<const Sprite::Data>& Sprite::cache() {
+  static AssetCache<const Data> sprites("sprites", ".json", lookUp);
+  return sprites;
+}
+
 Sprite Sprite::find(std::string_view name) {
   if (name.empty()) return {};
-  auto& entries = cache().entries;
-  auto it = entries.find(name);
-  if (it == entries.end()) it = entries.emplace(std::string(name), lookUp(std::string(name))).first;
-  return Sprite(it->first, it->second);
+  return Sprite(std::string(name), cache().find(name));
 }
 
 void Sprite::define(std::string name, std::string texture, std::optional<Rect> pixels) {
   auto data = std::make_shared<Data>();
   data->texture = std::move(texture);
   data->pixels = pixels;
-  cache().entries[std::move(name)] = std::move(data);
+  cache().put(std::move(name), std::move(data));
 }
 
-void Sprite::clearCache() { cache().entries.clear(); }
+void Sprite::clearCache() { cache().clear(); }
 
 const std::string& Sprite::textureName() const {
   static const std::string none;
@@ -113,7 +105,7 @@ void Codec<Sprite>::read(const Json& j, Sprite& v, LoadContext& cx) {
     v = {};
     return;
   }
-  if (!j.is_string()) cx.fail("expected a sprite name, got " + j.dump());
+  if (!j.is_string()) cx.fail("expected a sprite name, got " + json::excerpt(j));
   v = Sprite::find(j.get<std::string>());
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/reflect/asset_cache.h"
 #include "platform/reflect/codec_fwd.h"
 #include "platform/ui/rect.h"
 
@@ -47,6 +48,8 @@ class Sprite {
   bool operator==(const Sprite& o) const { return name_ == o.name_ && data_ == o.data_; }
 
   struct Data;
+  /// Sprites defined and found so far (folder "sprites").
+  static AssetCache<const Data>& cache();
 
  private:
   Sprite(std::string name, std::shared_ptr<const Data> data) : name_(std::move(name)), data_(std::move(data)) {}

@@ -45,7 +45,7 @@ void execute(GameObject* o, const char* callback, F&& call) {
   for (auto& [ref, h] : handlersOn<H>(*o)) {
     Component* c = ref.get();
     if (!c || !c->isActiveAndEnabled()) continue;
-    guarded({o, c, callback}, [&] { call(*h); });
+    guarded({o, c, callback}, [&call, &h = h] { call(*h); });
   }
 }
 

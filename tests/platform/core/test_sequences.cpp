@@ -39,6 +39,10 @@ class Stepper : public Component {
     co_await nextFrame();
     mark();
   }
+  Sequence untilThrows() {
+    co_await until([]() -> bool { throw std::runtime_error("the door is gone"); });
+    mark();
+  }
   Sequence throwAfterWait() {
     co_await nextFrame();
     throw std::runtime_error("boom");
@@ -54,6 +58,16 @@ class Sequences : public ::testing::Test {
   Engine engine;
   Stepper& stepper = GameObject::create("Stepper").addComponent<Stepper>();
 };
+
+TEST_F(Sequences, AConditionThatThrowsIsReportedWithTheSequenceNameAndNeverHolds) {
+  ScopedLogCapture log;
+  stepper.startSequence("openDoor", stepper.untilThrows());
+  engine.runFrames(3, kFrame);
+  EXPECT_EQ(stepper.steps, 0);
+  ASSERT_GE(log.errorCount(), 1);
+  EXPECT_TRUE(log.contains("sequence condition openDoor")) << log.sink().lines[0].text;
+  EXPECT_TRUE(log.contains("the door is gone"));
+}
 
 TEST_F(Sequences, StartRunsTheBodyUpToItsFirstWait) {
   stepper.startSequence(stepper.markFirstThenWait());

@@ -36,8 +36,8 @@ class PlayTest : public ::testing::Test {
       {"name": "Green", "position": [1.5, 0, 0], "components": [
         {"type": "MeshRenderer", "mesh": "Sphere", "material": {"color": [0, 1, 0, 1]}}]}]})";
     assets::setRoot(root);
-    TextureLibrary::global().clear();
-    MaterialLibrary::global().clear();
+    Texture::cache().clear();
+    Material::cache().clear();
     RenderSettings::reset();
     RenderSettings::ambientLight = {0, 0, 0, 1};
   }

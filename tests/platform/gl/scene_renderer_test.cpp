@@ -98,7 +98,7 @@ TEST_P(SceneRendererTest, TextureOffsetShiftsTheImageAcrossTheFace) {
 TEST_P(SceneRendererTest, MissingTextureDrawsTheMagentaPlaceholder) {
   TP_SETUP();
   ScopedLogCapture log;
-  TextureLibrary::global().clear();
+  Texture::cache().clear();
   auto missing = Texture::find("no_such_texture_here");
   FrameScene scene = basicScene();
   DrawItem item = box({0, 0, 0}, 2.5f, {1, 1, 1, 1});

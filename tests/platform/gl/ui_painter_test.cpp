@@ -77,8 +77,8 @@ class UiPainterTest : public ::testing::Test {
     Sprite::clearCache();
     textureDir = std::filesystem::temp_directory_path() / ("tp_ui_textures_" + std::to_string(::getpid()));
     std::filesystem::create_directories(textureDir);
-    TextureLibrary::global().setDirectory(textureDir);
-    TextureLibrary::global().clear();
+    Texture::cache().setDirectory(textureDir);
+    Texture::cache().clear();
   }
   ~UiPainterTest() override {
     ui.reset();
@@ -87,8 +87,8 @@ class UiPainterTest : public ::testing::Test {
     painter.reset();
     window.reset();
     Sprite::clearCache();
-    TextureLibrary::global().clear();
-    TextureLibrary::global().setDirectory({});
+    Texture::cache().clear();
+    Texture::cache().setDirectory({});
     std::filesystem::remove_all(textureDir);
     Camera::setScreenSize({1280, 720});
   }

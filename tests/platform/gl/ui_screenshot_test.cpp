@@ -47,8 +47,8 @@ class UiScreenshotTest : public ::testing::Test {
     Json canvas = testing::screenCanvas("Menu", {button, bar}, 0, scaler);
     std::ofstream(root / "scenes" / "Menu.json") << Json{{"objects", {camera, sun, box, canvas}}}.dump(2);
     assets::setRoot(root);
-    TextureLibrary::global().clear();
-    MaterialLibrary::global().clear();
+    Texture::cache().clear();
+    Material::cache().clear();
     Sprite::clearCache();
     RenderSettings::reset();
     RenderSettings::ambientLight = {0, 0, 0, 1};

@@ -22,13 +22,13 @@ class RenderTest : public ::testing::Test {
           ("tp_render_" + std::to_string(::getpid()) + "_" +
            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(dir);
-    TextureLibrary::global().clear();
-    MaterialLibrary::global().setDirectory(dir);
+    Texture::cache().clear();
+    Material::cache().setDirectory(dir);
     RenderSettings::reset();
   }
   ~RenderTest() override {
-    MaterialLibrary::global().setDirectory({});
-    TextureLibrary::global().setDirectory({});
+    Material::cache().setDirectory({});
+    Texture::cache().setDirectory({});
     RenderSettings::reset();
     std::filesystem::remove_all(dir);
   }

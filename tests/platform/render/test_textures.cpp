@@ -39,7 +39,7 @@ TEST_F(Textures, AMissingTextureGivesAPlaceholderAndLogsOneLine) {
 }
 
 TEST_F(Textures, AnUnreadableFileGivesAPlaceholderAndSaysWhy) {
-  TextureLibrary::global().setDirectory(dir);
+  Texture::cache().setDirectory(dir);
   std::ofstream(dir / "garbled.png") << "this is no picture";
   ScopedLogCapture log;
   auto t = Texture::find("garbled");

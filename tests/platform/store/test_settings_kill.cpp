@@ -5,6 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <random>
+#include <thread>
 #include <vector>
 
 #include "platform/core/log.h"
@@ -95,6 +98,55 @@ TEST(SettingsStoreKill, EverySetThatReturnedBeforeASigkillIsThereAfterwards) {
     EXPECT_TRUE(log.sink().lines.empty()) << "the killed writer left a store that needs repair";
     for (int i = 0; i <= reported.back(); ++i) expectStep(store, i);
     next = reported.back() + 1;
+  }
+}
+
+/// A writer saving progress as the game does: the level reached, and with it the cash, in one
+/// transaction. It reports each saved level through the pipe once the save has returned.
+[[noreturn]] void saveProgressForever(const std::filesystem::path& file, int report) {
+  SettingsStore store(file);
+  for (int level = store.getInt("Activity", 0) + 1;; ++level) {
+    store.transaction([&] {
+      store.setInt("Activity", level);
+      store.setInt("Cash", level * 100);
+    });
+    if (write(report, &level, sizeof level) != sizeof level) _exit(1);
+  }
+}
+
+TEST(SettingsStoreKill, ProgressKilledAtRandomMomentsIsNeverCorruptNorGoesBackwards) {
+  constexpr int kKills = 50;
+  const unsigned seed = std::random_device{}();
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 random(seed);
+  std::uniform_int_distribution<int> lifeMicros(0, 20'000);
+  TempDir dir;
+  const auto file = dir / "settings.db";
+  int saved = 0;  // the highest level a writer reported as saved
+  for (int round = 0; round < kKills; ++round) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    pid_t pid = fork();
+    if (pid == 0) {
+      close(fds[0]);
+      saveProgressForever(file, fds[1]);
+    }
+    close(fds[1]);
+    std::this_thread::sleep_for(std::chrono::microseconds(lifeMicros(random)));
+    kill(pid, SIGKILL);
+    for (int level = 0; read(fds[0], &level, sizeof level) == sizeof level;) saved = std::max(saved, level);
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+
+    ScopedLogCapture log;
+    SettingsStore store(file);
+    for (const LogLine& line : log.sink().lines)  // a store the writer had not created yet is made now
+      ASSERT_EQ(line.level, LogLevel::Info) << "round " << round << ": " << line.text;
+    const int level = store.getInt("Activity", 0);
+    ASSERT_GE(level, saved) << "round " << round << ": progress went backwards";
+    ASSERT_EQ(store.getInt("Cash", 0), level * 100) << "round " << round << ": a save was torn";
+    saved = level;
   }
 }
 

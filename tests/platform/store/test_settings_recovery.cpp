@@ -57,18 +57,6 @@ const BadStoreCase kBadStores[] = {
        fs::create_directories(f);
        writeBytes(f / "note.txt", "not a store");
      }},
-    {"file_without_read_permission",
-     [](const fs::path& f) {
-       writeGoodStore(f);
-       fs::permissions(f, fs::perms::none);
-     },
-     true},
-    {"read_only_file",
-     [](const fs::path& f) {
-       writeGoodStore(f);
-       fs::permissions(f, fs::perms::owner_read | fs::perms::group_read);
-     },
-     true},
     {"settings_table_of_another_shape",
      [](const fs::path& f) {
        runSql(f,

@@ -70,7 +70,15 @@ namespace tp::gl {
   X(PFNGLTEXIMAGE2DPROC, glTexImage2D)                          \
   X(PFNGLTEXSUBIMAGE2DPROC, glTexSubImage2D)                    \
   X(PFNGLTEXPARAMETERIPROC, glTexParameteri)                    \
-  X(PFNGLGENERATEMIPMAPPROC, glGenerateMipmap)
+  X(PFNGLGENERATEMIPMAPPROC, glGenerateMipmap)                  \
+  X(PFNGLGENFRAMEBUFFERSPROC, glGenFramebuffers)                \
+  X(PFNGLDELETEFRAMEBUFFERSPROC, glDeleteFramebuffers)          \
+  X(PFNGLBINDFRAMEBUFFERPROC, glBindFramebuffer)                \
+  X(PFNGLFRAMEBUFFERTEXTURE2DPROC, glFramebufferTexture2D)      \
+  X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, glCheckFramebufferStatus)  \
+  X(PFNGLDRAWBUFFERSPROC, glDrawBuffers)                        \
+  X(PFNGLREADBUFFERPROC, glReadBuffer)                          \
+  X(PFNGLPOLYGONOFFSETPROC, glPolygonOffset)
 
 #define TP_GL_DECLARE(type, name) extern type name;
 TP_GL_FUNCTIONS(TP_GL_DECLARE)

@@ -234,6 +234,7 @@ int runWindowed(const PlayOptions& options) {
       double real = std::chrono::duration<double>(frameStart - last).count();
       last = frameStart;
       double dt = frames > 0 ? frameTime : std::clamp(real, 0.0, maxFrameDelta);
+      if (options.beforeStep) options.beforeStep(dt);
       engine.step(dt);
       ++frame;
 

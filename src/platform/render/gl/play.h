@@ -28,6 +28,9 @@ struct PlayOptions {
   std::vector<std::string> unparsed;
   /// Runs once the engine exists, before the first scene loads (services, stores).
   std::function<void()> beforeFirstScene;
+  /// Runs each frame once the window's input is fed, just before the engine steps by `dt`
+  /// (scripted input, recording).
+  std::function<void(double dt)> beforeStep;
 };
 
 /// The options of `trespass play` that the window owns.
