@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
+#include <concepts>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -105,6 +106,13 @@ class Component {
 
   const std::shared_ptr<LifeToken>& lifeToken() const { return token_; }
 
+  /// The frame callbacks a type overrides: the frame calls only those.
+  enum FrameCallbacks : unsigned char { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4, kAllFrameCallbacks = 7 };
+  template <class T>
+  static constexpr unsigned char frameCallbacksOf();
+  /// Set where the concrete type is known (adding by type, the registry's factories).
+  void setFrameCallbacks(unsigned char callbacks) { frameCallbacks_ = callbacks; }
+
  private:
   friend class GameObject;
   friend class Engine;
@@ -117,6 +125,19 @@ class Component {
   bool started_ = false;
   bool startQueued_ = false;
   bool enableCalled_ = false;  // onEnable ran and onDisable has not yet
+  unsigned char frameCallbacks_ = kAllFrameCallbacks;  // unknown types get every call
 };
+
+// A callback counts as overridden unless T's member is still Component's own
+// (an inaccessible override counts too).
+template <class T>
+constexpr unsigned char Component::frameCallbacksOf() {
+  using Plain = void (Component::*)();
+  unsigned char out = 0;
+  if (!requires { { &T::fixedUpdate } -> std::same_as<Plain>; }) out |= kFixedUpdate;
+  if (!requires { { &T::update } -> std::same_as<Plain>; }) out |= kUpdate;
+  if (!requires { { &T::lateUpdate } -> std::same_as<Plain>; }) out |= kLateUpdate;
+  return out;
+}
 
 }  // namespace tp

@@ -69,7 +69,9 @@ void Engine::joinSystems() {
 std::vector<Scene*> Engine::liveScenes() { return {persistent_.get(), active_.get()}; }
 
 void Engine::registerComponent(Component& c) {
-  components_.push_back({&c, c.lifeToken()});
+  if (c.frameCallbacks_ & Component::kFixedUpdate) fixedUpdates_.push_back({&c, c.lifeToken()});
+  if (c.frameCallbacks_ & Component::kUpdate) updates_.push_back({&c, c.lifeToken()});
+  if (c.frameCallbacks_ & Component::kLateUpdate) lateUpdates_.push_back({&c, c.lifeToken()});
 }
 
 void Engine::queueStart(Component& c) {
@@ -79,10 +81,10 @@ void Engine::queueStart(Component& c) {
 }
 
 template <class F>
-void Engine::forEachBehaviour(const char* callback, F&& call) {
-  for (size_t i = 0; i < components_.size(); ++i) {
-    if (!components_[i].token->alive) continue;
-    Component* c = components_[i].component;
+void Engine::forEachBehaviour(const std::vector<Entry>& list, const char* callback, F&& call) {
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (!list[i].token->alive) continue;
+    Component* c = list[i].component;
     if (!c->enableCalled_ || !c->started_) continue;
     guarded({c->owner_, c, callback}, [&] { call(*c); });
   }
@@ -101,11 +103,11 @@ void Engine::step(double realDelta) {
   runStarts();
   runFixedSteps();
   for (auto& s : systems_) s->input();
-  forEachBehaviour("update", [](Component& c) { c.update(); });
+  forEachBehaviour(updates_, "update", [](Component& c) { c.update(); });
   sequences_.resumeFrame();
   runDelayedCalls();
   for (auto& s : systems_) s->advance(clock_.deltaTime);
-  forEachBehaviour("lateUpdate", [](Component& c) { c.lateUpdate(); });
+  forEachBehaviour(lateUpdates_, "lateUpdate", [](Component& c) { c.lateUpdate(); });
   for (auto& s : systems_) s->render();
   runDeferredDestroys();
   for (auto& s : systems_) s->frameEnd();
@@ -147,7 +149,7 @@ void Engine::runFixedSteps() {
     clock_.inFixedStep = true;
     clock_.fixedTime += clock_.fixedDeltaTime;
     ++clock_.fixedStepCount;
-    forEachBehaviour("fixedUpdate", [](Component& c) { c.fixedUpdate(); });
+    forEachBehaviour(fixedUpdates_, "fixedUpdate", [](Component& c) { c.fixedUpdate(); });
     for (auto& s : systems_) s->fixedStep(clock_.fixedDeltaTime);
     clock_.inFixedStep = false;
     sequences_.resumeFixedStep();
@@ -209,10 +211,12 @@ void Engine::destroyNow(GameObject& o) {
   if (o.isDestroyed()) return;
   Lifecycle::destroy(o);
   Scene& scene = *o.scene_;
-  if (Node* p = o.node_.parent())
+  if (Node* p = o.node_.parent()) {
+    p->addWatchedBelow(-o.node_.watchedBelow_);
     std::erase(p->children_, &o.node_);
-  else
+  } else {
     std::erase(scene.roots_, &o.node_);
+  }
   o.node_.parent_ = nullptr;
   std::vector<GameObject*> subtree{&o};
   for (size_t i = 0; i < subtree.size(); ++i)
@@ -251,7 +255,8 @@ void Engine::replaceActiveScene(std::unique_ptr<Scene> scene) {
 }
 
 void Engine::compactComponents() {
-  std::erase_if(components_, [](const Entry& e) { return !e.token->alive; });
+  for (auto* list : {&fixedUpdates_, &updates_, &lateUpdates_})
+    std::erase_if(*list, [](const Entry& e) { return !e.token->alive; });
 }
 
 void Engine::freeGraveyard() {

@@ -96,8 +96,9 @@ class Engine {
  private:
   void runStarts();
   void runFixedSteps();
+  struct Entry;
   template <class F>
-  void forEachBehaviour(const char* callback, F&& call);
+  void forEachBehaviour(const std::vector<Entry>& list, const char* callback, F&& call);
   void runDelayedCalls();
   void runDeferredDestroys();
   void compactComponents();
@@ -129,7 +130,8 @@ class Engine {
     Component* component;
     std::shared_ptr<LifeToken> token;  // checked before use: staged scenes may free components
   };
-  std::vector<Entry> components_;  // update order
+  // Registration order, each holding only the components whose type has that callback.
+  std::vector<Entry> fixedUpdates_, updates_, lateUpdates_;
   std::vector<Ref<Component>> pendingStarts_;
   std::vector<DelayedCall> delayed_;
   std::vector<PendingDestroy> destroys_;

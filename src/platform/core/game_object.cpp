@@ -107,10 +107,12 @@ void GameObject::reparent(GameObject* parent, bool worldPositionStays) {
   glm::vec3 worldPos = node_.position();
   glm::quat worldRot = node_.rotation();
   glm::vec3 worldScale = node_.lossyScale();
-  if (node_.parent_)
+  if (node_.parent_) {
+    node_.parent_->addWatchedBelow(-node_.watchedBelow_);
     std::erase(node_.parent_->children_, &node_);
-  else
+  } else {
     std::erase(scene_->roots_, &node_);
+  }
   Scene* targetScene = parent ? parent->scene_ : scene_;
   if (targetScene != scene_) {
     std::vector<GameObject*> subtree{this};
@@ -123,9 +125,10 @@ void GameObject::reparent(GameObject* parent, bool worldPositionStays) {
     }
   }
   node_.parent_ = newParent;
-  if (newParent)
+  if (newParent) {
     newParent->children_.push_back(&node_);
-  else
+    newParent->addWatchedBelow(node_.watchedBelow_);
+  } else
     scene_->roots_.push_back(&node_);
   if (worldPositionStays) {
     node_.setPosition(worldPos);
@@ -134,6 +137,7 @@ void GameObject::reparent(GameObject* parent, bool worldPositionStays) {
     for (int i = 0; i < 3; ++i)
       node_.scale_[i] = parentScale[i] != 0 ? worldScale[i] / parentScale[i] : worldScale[i];
   }
+  node_.changed();
   if (!scene_->live_) return;
   bool shouldBeActive = activeSelf_ && (!newParent || newParent->gameObject().activeInHierarchy_);
   if (shouldBeActive && !activeInHierarchy_)

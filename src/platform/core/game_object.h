@@ -35,7 +35,10 @@ class GameObject {
   void setTag(std::string tag) { tag_ = std::move(tag); }
   bool compareTag(std::string_view tag) const { return tag_ == tag; }
   int layer() const { return layer_; }
-  void setLayer(int layer) { layer_ = layer; }
+  void setLayer(int layer) {
+    layer_ = layer;
+    node_.changed();  // colliders take their object's layer
+  }
 
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const { return activeInHierarchy_; }
@@ -56,7 +59,9 @@ class GameObject {
 
   template <class T, class... Args>
   T& addComponent(Args&&... args) {
-    return static_cast<T&>(addComponent(std::make_unique<T>(std::forward<Args>(args)...)));
+    auto component = std::make_unique<T>(std::forward<Args>(args)...);
+    component->setFrameCallbacks(Component::frameCallbacksOf<T>());
+    return static_cast<T&>(addComponent(std::move(component)));
   }
   /// Attaches a component; on an object active in the hierarchy (outside a
   /// scene load) its awake and onEnable run at once.

@@ -37,6 +37,7 @@ glm::vec3 Node::position() const {
 
 void Node::setPosition(glm::vec3 world) {
   position_ = parent_ ? parent_->inverseTransformPoint(world) : world;
+  changed();
 }
 
 glm::quat Node::rotation() const {
@@ -45,6 +46,7 @@ glm::quat Node::rotation() const {
 
 void Node::setRotation(glm::quat world) {
   rotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * world : world);
+  changed();
 }
 
 void Node::setPositionAndRotation(glm::vec3 position, glm::quat rotation) {
@@ -90,10 +92,33 @@ void Node::rotate(glm::vec3 degrees, bool worldSpace) {
     setRotation(delta * rotation());
   else
     rotation_ = glm::normalize(rotation_ * delta);
+  changed();
 }
 
 void Node::translate(glm::vec3 delta, bool worldSpace) {
   setPosition(position() + (worldSpace ? delta : rotation() * delta));
+}
+
+namespace {
+Node::ChangeHook changeHook = nullptr;
+}
+
+void Node::setChangeHook(ChangeHook hook) { changeHook = hook; }
+
+void Node::addWatch(int delta) {
+  watches_ += delta;
+  addWatchedBelow(delta);
+}
+
+void Node::addWatchedBelow(int delta) {
+  for (Node* n = this; n; n = n->parent_) n->watchedBelow_ += delta;
+}
+
+void Node::reportChanged() {
+  if (!changeHook) return;
+  if (watches_) changeHook(*this);
+  for (Node* c : children_)
+    if (c->watchedBelow_) c->reportChanged();
 }
 
 void Node::setParent(Node* parent, bool worldPositionStays) {

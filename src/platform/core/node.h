@@ -30,13 +30,25 @@ class Node {
   const std::shared_ptr<LifeToken>& lifeToken() const;
 
   glm::vec3 localPosition() const { return position_; }
-  void setLocalPosition(glm::vec3 p) { position_ = p; }
+  void setLocalPosition(glm::vec3 p) {
+    position_ = p;
+    changed();
+  }
   glm::quat localRotation() const { return rotation_; }
-  void setLocalRotation(glm::quat q) { rotation_ = glm::normalize(q); }
+  void setLocalRotation(glm::quat q) {
+    rotation_ = glm::normalize(q);
+    changed();
+  }
   glm::vec3 localScale() const { return scale_; }
-  void setLocalScale(glm::vec3 s) { scale_ = s; }
+  void setLocalScale(glm::vec3 s) {
+    scale_ = s;
+    changed();
+  }
   glm::vec3 localEulerAngles() const { return toEulerDegrees(rotation_); }
-  void setLocalEulerAngles(glm::vec3 degrees) { rotation_ = eulerDegrees(degrees); }
+  void setLocalEulerAngles(glm::vec3 degrees) {
+    rotation_ = eulerDegrees(degrees);
+    changed();
+  }
 
   glm::vec3 position() const;
   void setPosition(glm::vec3 world);
@@ -79,6 +91,18 @@ class Node {
   /// "Root/Child/Grandchild".
   std::string path() const;
 
+  /// Change watching: a watched node is reported to the one change hook
+  /// whenever its own or an ancestor's transform (or its object's layer) is
+  /// written. Writes to nodes with nothing watched in their subtree cost a test.
+  using ChangeHook = void (*)(Node&);
+  static void setChangeHook(ChangeHook hook);
+  /// Watches are counted: each watcher adds one and takes it back.
+  void addWatch(int delta);
+  /// Reports the watched nodes of this subtree (after a write that affects them all).
+  void changed() {
+    if (watchedBelow_) reportChanged();
+  }
+
  private:
   friend class GameObject;
   friend class Scene;
@@ -89,6 +113,10 @@ class Node {
   glm::vec3 position_{0.0f};
   glm::quat rotation_{1, 0, 0, 0};
   glm::vec3 scale_{1.0f};
+  int watches_ = 0;       // watchers of this node
+  int watchedBelow_ = 0;  // watches in this subtree, this node's included
+  void addWatchedBelow(int delta);  // up the parent chain
+  void reportChanged();
 };
 
 }  // namespace tp

@@ -44,6 +44,7 @@ struct ColliderRec {
   std::uint64_t dirtyPass = 0;  // trigger pass that must look at it again
   bool mover = false;  // moves by itself (a character)
   bool moved = false;  // its owner was moved since it was added
+  btVector3 boundsMin, boundsMax;  // what the broadphase was last told
   /// Whether its trigger pairs count: fixtures that never moved meet nothing.
   bool active() const { return mover || moved || body; }
 };
@@ -144,6 +145,7 @@ struct PhysicsWorld::Impl {
   void refresh(ColliderRec& c) { withdraw(c); insert(c); }
   void rehome(ColliderRec& c);    // new broadphase pairs, contacts kept
   void place(ColliderRec& c);     // object transform from pose (or body) and center
+  void updateBounds(ColliderRec& c);  // broadphase bounds after a move
   void markDirty(ColliderRec& c) { c.dirtyPass = dispatcher.triggerPass; }
   void rebuildCompound(BodyRec& b);
   void applyMass(BodyRec& b);

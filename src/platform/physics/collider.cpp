@@ -23,6 +23,10 @@ Rigidbody* Collider::attachedRigidbody() const {
   return nullptr;
 }
 
+void Collider::shapeChanged() {
+  if (PhysicsSystem* p = PhysicsSystem::find()) p->queueSync(*this);
+}
+
 void Collider::onEnable() { PhysicsSystem::get().add(*this); }
 
 void Collider::onDisable() {

@@ -27,8 +27,11 @@ class Collider : public Component {
   Rigidbody* attachedRigidbody() const;
 
   /// The shape in the owner's local units; the world applies the node's scale.
-  /// Shape fields may change at any time: the next sync rebuilds the shape.
+  /// The next sync rebuilds the shape when its fields changed: a collider is
+  /// synced in the step after it was switched on and whenever its node (or
+  /// an ancestor) moved; call shapeChanged() after changing fields otherwise.
   virtual ShapeDesc shape() const = 0;
+  void shapeChanged();
   /// False for colliders that move themselves (the character controller).
   virtual bool carriedByBodies() const { return true; }
 
@@ -43,6 +46,7 @@ class Collider : public Component {
   std::uint64_t order = 0;   // event order key, from the first switch-on
   bool everMoved = false;    // moved while on before, or between two switch-ons
   Pose lastPose;             // where it was when last switched off
+  bool syncQueued = false;   // due for a sync at the next step
 
  protected:
   template <class T>

@@ -34,7 +34,7 @@ struct PhysicsSystem::Impl2D {
   OverlapTracker<Ref<Collider2D>> overlaps;
 };
 
-PhysicsSystem::PhysicsSystem() : impl2D_(std::make_unique<Impl2D>()) {}
+PhysicsSystem::PhysicsSystem() : impl2D_(std::make_unique<Impl2D>()) { Node::setChangeHook(&PhysicsSystem::nodeChanged); }
 PhysicsSystem::~PhysicsSystem() = default;
 
 PhysicsSystem* PhysicsSystem::find() { return Engine::exists() ? Engine::current().findSystem<PhysicsSystem>() : nullptr; }
@@ -56,7 +56,9 @@ ColliderId PhysicsSystem::add(Collider& c) {
   c.builtShape.size = glm::vec3(-1);  // differs from any real shape: the first sync builds it
   if (byIndex_.size() <= id.index) byIndex_.resize(id.index + 1);
   byIndex_[id.index] = Ref<Collider>(&c);
+  c.node().addWatch(1);
   sync(c);
+  queueSync(c);  // fields set right after adding are taken at the next step
   return id;
 }
 
@@ -66,6 +68,7 @@ void PhysicsSystem::remove(Collider& c) {
   c.everMoved = c.everMoved || world_.hasMoved(id);
   c.lastPose = world_.pose(id);
   world_.removeCollider(id);
+  c.node().addWatch(-1);
   TP_ASSERT(id.index < byIndex_.size(), "a collider in the world is missing from the system's index");
   if (id.index < byIndex_.size()) byIndex_[id.index].reset();
   c.setWorldId({});
@@ -159,6 +162,19 @@ void PhysicsSystem::sync(Collider& c) {
   }
 }
 
+void PhysicsSystem::queueSync(Collider& c) {
+  if (c.syncQueued || !c.worldId() || colliderOf(c.worldId()) != &c) return;
+  c.syncQueued = true;
+  queued_.emplace_back(&c);
+}
+
+void PhysicsSystem::nodeChanged(Node& node) {
+  PhysicsSystem* p = find();
+  if (!p) return;
+  for (const auto& component : node.gameObject().components())
+    if (auto* c = dynamic_cast<Collider*>(component.get())) p->queueSync(*c);
+}
+
 void PhysicsSystem::indexBodies() {
   bodyNodes_.clear();
   for (Rigidbody* r : bodies_) bodyNodes_.emplace_back(&r->node(), r);
@@ -171,8 +187,13 @@ void PhysicsSystem::syncAll() {
     if (r->isKinematic() || !(p == r->lastWritten)) world_.setBodyPose(r->worldId(), p);
     r->lastWritten = p;
   }
-  for (const auto& ref : byIndex_)
-    if (Collider* c = ref.get(); c && c->worldId()) sync(*c);
+  due_.clear();
+  due_.swap(queued_);
+  for (const auto& ref : due_)
+    if (Collider* c = ref.get()) {
+      c->syncQueued = false;
+      sync(*c);
+    }
 }
 
 void PhysicsSystem::writeBack() {

@@ -19,7 +19,8 @@ class Rigidbody;
 ///
 /// Each fixed step (after every fixedUpdate):
 ///  1. every enabled collider of an active object takes its node's world pose,
-///     scale and layer; a collider under a Rigidbody (on its object or an
+///     scale and layer (only those whose node, an ancestor or the layer was
+///     written since, or that were switched on or queued: the rest cost nothing); a collider under a Rigidbody (on its object or an
 ///     ancestor) is carried by that body, kinematic bodies move to their
 ///     node's pose, dynamic ones are put there only if game code moved the node;
 ///  2. the world steps, and dynamic bodies write their poses back to their nodes;
@@ -57,6 +58,8 @@ class PhysicsSystem : public EngineSystem {
   void remove(Collider& collider);
   /// Brings one collider up to date with its node now (pose, shape, layer, body).
   void sync(Collider& collider);
+  /// Syncs the collider at the next step; colliders not queued cost nothing there.
+  void queueSync(Collider& collider);
   Collider* colliderOf(ColliderId id) const;
   void add(Rigidbody& body);
   void remove(Rigidbody& body);
@@ -72,6 +75,7 @@ class PhysicsSystem : public EngineSystem {
 
  private:
   void syncAll();
+  static void nodeChanged(Node& node);
   void writeBack();
   void dispatch3D();
   void dispatch2D();
@@ -82,6 +86,8 @@ class PhysicsSystem : public EngineSystem {
   std::vector<Ref<Collider>> byIndex_;  // ColliderId.index -> collider
   std::vector<Rigidbody*> bodies_;      // registered bodies (they unregister on disable)
   std::vector<std::pair<const Node*, Rigidbody*>> bodyNodes_;
+  std::vector<Ref<Collider>> queued_;   // colliders to sync at the next step
+  std::vector<Ref<Collider>> due_;      // the ones being synced now
   std::vector<Collider2D*> colliders2D_;
   std::uint64_t next2DSerial_ = 1;
   std::uint64_t nextOrder_ = 1;

@@ -9,6 +9,7 @@
 
 #include "platform/core/assert.h"
 #include "platform/physics/bullet_world.h"
+#include "platform/physics/trigger_overlap.h"
 
 namespace tp {
 namespace {
@@ -32,7 +33,6 @@ std::pair<float, float> scaledCapsule(const ShapeDesc& d) {
 }
 
 constexpr float kHullMargin = 0.005f;
-constexpr btScalar kTouchDistance = -1e-3f;  // shapes must overlap by 1 mm: resting faces do not count
 
 void setStaticFlags(btCollisionObject& o, bool trigger) {
   int flags = btCollisionObject::CF_STATIC_OBJECT;
@@ -178,8 +178,22 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
 
 namespace {
 
-/// Narrow phase for the pairs of the current pass only. The trigger pass
-/// leaves a pair alone when neither collider changed since it last looked.
+// The trigger pass keeps each collider pair's answer in the pair itself.
+enum TriggerState : int { kUntested = 0, kApart = 1, kOverlapping = 2 };
+
+/// Whether a pair's last narrow phase left contact points 1 mm deep.
+bool manifoldsTouch(btCollisionAlgorithm& algorithm) {
+  btManifoldArray manifolds;
+  algorithm.getAllContactManifolds(manifolds);
+  for (int m = 0; m < manifolds.size(); ++m)
+    for (int p = 0; p < manifolds[m]->getNumContacts(); ++p)
+      if (manifolds[m]->getContactPoint(p).getDistance() <= -kTriggerDepth) return true;
+  return false;
+}
+
+/// Narrow phase for the pairs of the current pass only. The trigger pass asks
+/// only whether a pair overlaps: never for two fixtures, and only again when
+/// one of its colliders changed since it last looked.
 void passNearCallback(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info) {
   auto& dispatcher = static_cast<PassDispatcher&>(d);
   auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
@@ -188,13 +202,19 @@ void passNearCallback(btBroadphasePair& pair, btCollisionDispatcher& d, const bt
   ColliderRec* c1 = colliderOf(o1);
   const bool colliderPair = c0 && c1;
   if (dispatcher.pass == PassDispatcher::Pass::Dynamics) {
-    if (colliderPair) return;
-  } else {
-    if (!colliderPair) return;
-    if (pair.m_algorithm && c0->dirtyPass != dispatcher.triggerPass && c1->dirtyPass != dispatcher.triggerPass)
-      return;
+    if (!colliderPair) btCollisionDispatcher::defaultNearCallback(pair, d, info);
+    return;
+  }
+  if (!colliderPair || (!c0->active() && !c1->active())) return;
+  if (pair.m_internalTmpValue != kUntested && c0->dirtyPass != dispatcher.triggerPass &&
+      c1->dirtyPass != dispatcher.triggerPass)
+    return;
+  if (std::optional<bool> overlap = quickOverlap(*o0, *o1)) {
+    pair.m_internalTmpValue = *overlap ? kOverlapping : kApart;
+    return;
   }
   btCollisionDispatcher::defaultNearCallback(pair, d, info);
+  pair.m_internalTmpValue = pair.m_algorithm && manifoldsTouch(*pair.m_algorithm) ? kOverlapping : kApart;
 }
 
 }  // namespace
@@ -223,8 +243,29 @@ void PhysicsWorld::Impl::insert(ColliderRec& c) {
   world.addCollisionObject(&c.object);
   c.object.setActivationState(ISLAND_SLEEPING);  // static: its bounds move only through place()
   world.updateSingleAabb(&c.object);
+  c.boundsMin = c.object.getBroadphaseHandle()->m_aabbMin;
+  c.boundsMax = c.object.getBroadphaseHandle()->m_aabbMax;
   c.inWorld = true;
   markDirty(c);
+}
+
+// A collider that moves gets bounds with room to spare: the broadphase hears
+// of it again only once its shape leaves them (every update there costs a
+// tree reinsertion). Queries and the trigger pass test exact shapes.
+void PhysicsWorld::Impl::updateBounds(ColliderRec& c) {
+  constexpr btScalar kSlack = 0.25f;
+  btVector3 lo, hi;
+  c.shape->getAabb(c.object.getWorldTransform(), lo, hi);
+  const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+  lo -= threshold;
+  hi += threshold;
+  if (lo.x() >= c.boundsMin.x() && lo.y() >= c.boundsMin.y() && lo.z() >= c.boundsMin.z() &&
+      hi.x() <= c.boundsMax.x() && hi.y() <= c.boundsMax.y() && hi.z() <= c.boundsMax.z())
+    return;
+  const btVector3 slack(kSlack, kSlack, kSlack);
+  c.boundsMin = lo - slack;
+  c.boundsMax = hi + slack;
+  world.getBroadphase()->setAabb(c.object.getBroadphaseHandle(), c.boundsMin, c.boundsMax, world.getDispatcher());
 }
 
 void PhysicsWorld::Impl::withdraw(ColliderRec& c) {
@@ -252,7 +293,7 @@ void PhysicsWorld::Impl::place(ColliderRec& c) {
   if (old.getOrigin() == t.getOrigin() && old.getBasis() == t.getBasis() && c.inWorld) return;
   c.object.setWorldTransform(t);
   c.object.setInterpolationWorldTransform(t);
-  if (c.inWorld) world.updateSingleAabb(&c.object);
+  if (c.inWorld) updateBounds(c);
   markDirty(c);
 }
 
@@ -313,21 +354,14 @@ void PhysicsWorld::Impl::followBody(BodyRec& b) {
 
 void PhysicsWorld::Impl::collectOverlaps() {
   std::vector<OverlapTracker<ColliderId>::Pair> current;
-  btManifoldArray manifolds;
   btBroadphasePairArray& pairs = world.getPairCache()->getOverlappingPairArray();
   for (int i = 0; i < pairs.size(); ++i) {
     btBroadphasePair& pair = pairs[i];
+    if (pair.m_internalTmpValue != kOverlapping) continue;
     ColliderRec* c0 = colliderOf(static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject));
     ColliderRec* c1 = colliderOf(static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject));
-    if (!c0 || !c1 || !pair.m_algorithm) continue;
-    if (!c0->active() && !c1->active()) continue;  // two fixtures of the scene
-    manifolds.resize(0);
-    pair.m_algorithm->getAllContactManifolds(manifolds);
-    bool touching = false;
-    for (int m = 0; m < manifolds.size() && !touching; ++m)
-      for (int p = 0; p < manifolds[m]->getNumContacts() && !touching; ++p)
-        touching = manifolds[m]->getContactPoint(p).getDistance() <= kTouchDistance;
-    if (touching) current.push_back(OverlapTracker<ColliderId>::makePair(c0->serial, c0->id, c1->serial, c1->id));
+    if (!c0 || !c1 || (!c0->active() && !c1->active())) continue;
+    current.push_back(OverlapTracker<ColliderId>::makePair(c0->serial, c0->id, c1->serial, c1->id));
   }
   std::vector<OverlapTracker<ColliderId>::Event> out;
   overlaps.update(std::move(current), out);

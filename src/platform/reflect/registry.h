@@ -189,7 +189,11 @@ void addBuiltinOperations(TypeInfo& info);
 /// Registers T under `name`, running T::bind. Use TP_REGISTER_COMPONENT.
 template <class T>
 bool registerComponent(const char* name) {
-  TypeInfo& info = Registry::instance().add(name, typeid(T), [] { return std::make_unique<T>(); });
+  TypeInfo& info = Registry::instance().add(name, typeid(T), [] {
+    auto component = std::make_unique<T>();
+    component->setFrameCallbacks(Component::frameCallbacksOf<T>());
+    return component;
+  });
   Binder<T> binder(info);
   T::bind(binder);
   addBuiltinOperations(info);

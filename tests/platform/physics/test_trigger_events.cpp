@@ -132,5 +132,62 @@ TEST_F(TriggerEvents, DegenerateColliderIsLoggedOnceAndTheRestGoesOn) {
   EXPECT_TRUE(Physics::raycast(Ray{{0, 5, 0}, {0, -1, 0}}));
 }
 
+// Colliders that do not change are skipped by the step; these pin that a change after a long still spell is seen.
+struct StillThenMoved {
+  const char* how;
+  void (*move)(GameObject& ball, GameObject& holder);
+};
+void PrintTo(const StillThenMoved& c, std::ostream* os) { *os << c.how; }
+
+class TriggerAfterStillSteps : public TriggerEvents, public ::testing::WithParamInterface<StillThenMoved> {};
+
+TEST_P(TriggerAfterStillSteps, AColliderMovedAfterManyStillStepsEntersAndExits) {
+  GameObject& holder = GameObject::create("Holder");
+  ball.node().setParent(&holder.node());
+  EXPECT_EQ(steps(engine, 200), Lines{});
+  GetParam().move(ball, holder);
+  EXPECT_EQ(steps(engine), (Lines{"Zone.enter(Ball)", "Ball.enter(Zone)"}));
+  EXPECT_EQ(steps(engine, 100).size(), 200u);  // stays, both sides, while nothing moves
+  ball.node().setPosition({5, 0, 0});
+  EXPECT_EQ(steps(engine), (Lines{"Zone.exit(Ball)", "Ball.exit(Zone)"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, TriggerAfterStillSteps,
+                         ::testing::Values(
+                             StillThenMoved{"OwnNode", [](GameObject& b, GameObject&) { b.node().setPosition({0, 0, 0}); }},
+                             StillThenMoved{"LocalPosition",
+                                            [](GameObject& b, GameObject&) { b.node().setLocalPosition({0, 0, 0}); }},
+                             StillThenMoved{"Parent", [](GameObject&, GameObject& h) { h.node().setPosition({5, 0, 0}); }},
+                             StillThenMoved{"Reparented",
+                                            [](GameObject& b, GameObject&) {
+                                              GameObject& at = GameObject::create("At");
+                                              at.node().setPosition({5, 0, 0});
+                                              b.node().setParent(&at.node(), false);
+                                            }}),
+                         [](const auto& info) { return std::string(info.param.how); });
+
+TEST_F(TriggerEvents, AColliderSwitchedOffAndOnAfterStillStepsEntersWhereItIsNow) {
+  steps(engine, 50);
+  ballSphere->setEnabled(false);
+  steps(engine, 50);
+  ball.node().setPosition({0, 0, 0});  // moved while off
+  ballSphere->setEnabled(true);
+  EXPECT_EQ(steps(engine), (Lines{"Zone.enter(Ball)", "Ball.enter(Zone)"}));
+  ballSphere->setEnabled(false);
+  ballSphere->setEnabled(true);  // off and on within one frame: a fresh enter
+  EXPECT_EQ(steps(engine), (Lines{"Zone.enter(Ball)", "Ball.enter(Zone)"}));
+  steps(engine, 50);
+  ball.node().setPosition({5, 0, 0});
+  EXPECT_EQ(steps(engine), (Lines{"Zone.exit(Ball)", "Ball.exit(Zone)"}));
+}
+
+TEST_F(TriggerEvents, AShapeGrownInPlaceCountsOnceItIsDeclaredChanged) {
+  ball.node().setPosition({-1.5f, 0, 0});
+  EXPECT_EQ(steps(engine, 20), Lines{});
+  ballSphere->radius = 1.0f;
+  ballSphere->shapeChanged();
+  EXPECT_EQ(steps(engine), (Lines{"Zone.enter(Ball)", "Ball.enter(Zone)"}));
+}
+
 }  // namespace
 }  // namespace tp::test

@@ -1,0 +1,127 @@
+// SPDX-License-Identifier: MIT
+#include "platform/physics/trigger_overlap.h"
+
+#include <btBulletCollisionCommon.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tp {
+namespace {
+
+/// A sphere, or the segment a capsule sweeps a sphere along.
+struct Rounded {
+  btVector3 a, b;  // segment ends (equal for a sphere)
+  btScalar radius;
+};
+
+std::optional<Rounded> rounded(const btCollisionObject& o) {
+  const btCollisionShape* s = o.getCollisionShape();
+  const btTransform& t = o.getWorldTransform();
+  if (s->getShapeType() == SPHERE_SHAPE_PROXYTYPE)
+    return Rounded{t.getOrigin(), t.getOrigin(), static_cast<const btSphereShape*>(s)->getRadius()};
+  if (s->getShapeType() == CAPSULE_SHAPE_PROXYTYPE) {
+    const auto* c = static_cast<const btCapsuleShape*>(s);
+    btVector3 axis(0, 0, 0);
+    axis[c->getUpAxis()] = c->getHalfHeight();
+    const btVector3 half = t.getBasis() * axis;
+    return Rounded{t.getOrigin() - half, t.getOrigin() + half, c->getRadius()};
+  }
+  return std::nullopt;
+}
+
+const btBoxShape* boxOf(const btCollisionObject& o) {
+  const btCollisionShape* s = o.getCollisionShape();
+  return s->getShapeType() == BOX_SHAPE_PROXYTYPE ? static_cast<const btBoxShape*>(s) : nullptr;
+}
+
+/// Squared distance between two segments (Ericson, Real-Time Collision Detection 5.1.9).
+btScalar segmentDistance2(const Rounded& s, const Rounded& t) {
+  const btVector3 d1 = s.b - s.a, d2 = t.b - t.a, r = s.a - t.a;
+  const btScalar a = d1.length2(), e = d2.length2(), f = d2.dot(r);
+  btScalar u = 0, v = 0;
+  if (a <= SIMD_EPSILON && e <= SIMD_EPSILON) return r.length2();
+  if (a <= SIMD_EPSILON) {
+    v = std::clamp(f / e, btScalar(0), btScalar(1));
+  } else {
+    const btScalar c = d1.dot(r);
+    if (e <= SIMD_EPSILON) {
+      u = std::clamp(-c / a, btScalar(0), btScalar(1));
+    } else {
+      const btScalar b = d1.dot(d2), denom = a * e - b * b;
+      u = denom > SIMD_EPSILON ? std::clamp((b * f - c * e) / denom, btScalar(0), btScalar(1)) : 0;
+      v = (b * u + f) / e;
+      if (v < 0) {
+        v = 0;
+        u = std::clamp(-c / a, btScalar(0), btScalar(1));
+      } else if (v > 1) {
+        v = 1;
+        u = std::clamp((b - c) / a, btScalar(0), btScalar(1));
+      }
+    }
+  }
+  return ((s.a + d1 * u) - (t.a + d2 * v)).length2();
+}
+
+bool roundedOverlap(const Rounded& s, const Rounded& t) {
+  const btScalar reach = s.radius + t.radius - kTriggerDepth;
+  return reach > 0 && segmentDistance2(s, t) <= reach * reach;
+}
+
+/// A sphere against a box: how deep the sphere reaches in.
+bool sphereBoxOverlap(const btVector3& center, btScalar radius, const btCollisionObject& boxObject,
+                      const btBoxShape& box) {
+  const btVector3 he = box.getHalfExtentsWithMargin();
+  const btVector3 p = boxObject.getWorldTransform().invXform(center);
+  const btVector3 q(std::clamp(p.x(), -he.x(), he.x()), std::clamp(p.y(), -he.y(), he.y()),
+                    std::clamp(p.z(), -he.z(), he.z()));
+  if (q != p) return radius - (p - q).length() >= kTriggerDepth;
+  const btScalar inside = std::min({he.x() - std::abs(p.x()), he.y() - std::abs(p.y()), he.z() - std::abs(p.z())});
+  return radius + inside >= kTriggerDepth;
+}
+
+/// Two oriented boxes: the separating-axis test, each of the 15 axes
+/// needing an overlap of kTriggerDepth.
+bool boxBoxOverlap(const btCollisionObject& oa, const btBoxShape& sa, const btCollisionObject& ob,
+                   const btBoxShape& sb) {
+  const btMatrix3x3& ra = oa.getWorldTransform().getBasis();
+  const btMatrix3x3& rb = ob.getWorldTransform().getBasis();
+  const btVector3 ea = sa.getHalfExtentsWithMargin(), eb = sb.getHalfExtentsWithMargin();
+  const btVector3 d = ob.getWorldTransform().getOrigin() - oa.getWorldTransform().getOrigin();
+  btVector3 axesA[3], axesB[3];
+  for (int i = 0; i < 3; ++i) {
+    axesA[i] = ra.getColumn(i);
+    axesB[i] = rb.getColumn(i);
+  }
+  auto separated = [&](const btVector3& axis) {
+    const btScalar len2 = axis.length2();
+    if (len2 < 1e-10f) return false;  // parallel edges: the face axes decide
+    const btVector3 n = axis / std::sqrt(len2);
+    btScalar r = 0;
+    for (int i = 0; i < 3; ++i) r += ea[i] * std::abs(axesA[i].dot(n)) + eb[i] * std::abs(axesB[i].dot(n));
+    return r - std::abs(d.dot(n)) < kTriggerDepth;
+  };
+  for (int i = 0; i < 3; ++i)
+    if (separated(axesA[i]) || separated(axesB[i])) return false;
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j)
+      if (separated(axesA[i].cross(axesB[j]))) return false;
+  return true;
+}
+
+}  // namespace
+
+std::optional<bool> quickOverlap(const btCollisionObject& a, const btCollisionObject& b) {
+  const btBoxShape* boxA = boxOf(a);
+  const btBoxShape* boxB = boxOf(b);
+  if (boxA && boxB) return boxBoxOverlap(a, *boxA, b, *boxB);
+  const auto ra = rounded(a), rb = rounded(b);
+  if (ra && rb) return roundedOverlap(*ra, *rb);
+  // A sphere (or a capsule with no length) against a box.
+  const auto point = [](const Rounded& r) { return (r.b - r.a).length2() <= SIMD_EPSILON; };
+  if (boxA && rb && point(*rb)) return sphereBoxOverlap(rb->a, rb->radius, a, *boxA);
+  if (boxB && ra && point(*ra)) return sphereBoxOverlap(ra->a, ra->radius, b, *boxB);
+  return std::nullopt;
+}
+
+}  // namespace tp
