@@ -56,7 +56,9 @@ TEST_P(Bots, TheBotPlaysTheGameToItsFinishWithPointerEventsOnly) {
   play(script, static_cast<int>(last) + 120);  // two seconds for the last step to play out
   EXPECT_TRUE(object("Canvas/Done").activeSelf()) << "the end event list ran";
   for (const std::string& path : g.shown) EXPECT_TRUE(object(path).activeSelf()) << path;
-  if (g.triggerCount >= 0) EXPECT_EQ(GameManager::instance->triggerCount, g.triggerCount);
+  if (g.triggerCount >= 0) {
+    EXPECT_EQ(GameManager::instance->triggerCount, g.triggerCount);
+  }
   EXPECT_TRUE(log.contains(g.logLine)) << g.logLine;
   EXPECT_EQ(errors(), "");
 }
