@@ -54,7 +54,18 @@ void Canvas::drive(RectTransform& rt) const {
 
 void Canvas::awake() { rectTransform().refresh(); }
 
-void Canvas::onEnable() { UISystem::get().add(*this); }
+bool Canvas::takeFullLayout() {
+  LayoutInputs now{Camera::screenSize(), scaleFactor(), renderMode};
+  bool full = fullLayout_ || !(now == laidOutFor_);
+  laidOutFor_ = now;
+  fullLayout_ = false;
+  return full;
+}
+
+void Canvas::onEnable() {
+  fullLayout_ = true;
+  UISystem::get().add(*this);
+}
 
 void Canvas::onDisable() {
   if (UISystem* ui = UISystem::find()) ui->remove(*this);

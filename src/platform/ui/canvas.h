@@ -56,8 +56,22 @@ class Canvas : public Component {
 
  private:
   friend class RectTransform;
+  friend class UISystem;
+  /// Whether everything below must be laid out again: the canvas was just
+  /// enabled, or the screen size, scale factor or render mode changed since
+  /// the last call.
+  bool takeFullLayout();
   /// Sets the root rectangle of a screen-space canvas from the screen.
   void drive(RectTransform& rt) const;
+
+  struct LayoutInputs {
+    glm::vec2 screen{0.0f};
+    float scale = 0;
+    RenderMode mode = RenderMode::ScreenSpace;
+    bool operator==(const LayoutInputs&) const = default;
+  };
+  LayoutInputs laidOutFor_;
+  bool fullLayout_ = true;
 };
 
 }  // namespace tp

@@ -76,7 +76,16 @@ void RectTransform::refresh() {
 }
 
 void RectTransform::changed() {
+  layoutDirty_ = true;
   if (placed_) sync();
+}
+
+bool RectTransform::layOut(bool force) {
+  if (!force && !layoutDirty_ && placed_ && laidOutParent_ == node().parent()) return false;
+  sync();
+  layoutDirty_ = false;
+  laidOutParent_ = node().parent();
+  return true;
 }
 
 void RectTransform::setAnchorMin(glm::vec2 v) {
@@ -110,6 +119,7 @@ void RectTransform::setSize(glm::vec2 size) {
 void RectTransform::setAnchoredPosition(glm::vec2 v) {
   if (!placed_) {
     anchoredPosition_ = v;
+    layoutDirty_ = true;
     return;
   }
   refresh();
@@ -185,6 +195,15 @@ RectTransform& RectTransform::require(GameObject& object) {
 }
 
 void RectTransform::awake() { refresh(); }
+
+// Changes made while inactive were not laid out.
+void RectTransform::onEnable() { layoutDirty_ = true; }
+
+// The children's parent rectangle becomes empty.
+void RectTransform::onDestroy() {
+  for (Node* c : node().children())
+    if (RectTransform* rt = of(c->gameObject())) rt->layoutDirty_ = true;
+}
 
 void RectTransform::bind(Binder<RectTransform>& b) {
   b.property<glm::vec2>("anchorMin", &RectTransform::anchorMin, &RectTransform::setAnchorMin)

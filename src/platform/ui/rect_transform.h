@@ -33,6 +33,11 @@ class Canvas;
 /// changes (a new screen size, a resized or re-anchored parent) the element
 /// keeps its anchoredPosition: the node is moved along at the next refresh,
 /// which happens before any rectangle query and in every frame's input step.
+/// The frame's layout pass places only what may have moved: an element whose
+/// anchors, pivot or size were written, that was reparented, (re)activated or
+/// not yet placed, everything below such an element, and the whole canvas when
+/// the screen size, scale factor or render mode changes or the canvas is
+/// enabled. Moving the node never needs a layout: no rectangle depends on it.
 /// In scene files "anchoredPosition" places the element; the object's
 /// "position" keeps only its z. A BoxCollider2D of size 0 on the object takes
 /// the element's screen rectangle.
@@ -77,6 +82,9 @@ class RectTransform : public Component, public CanvasRectSource {
 
   /// Brings this element and its ancestors up to date (see the class comment).
   void refresh();
+  /// The layout pass's step: syncs when `force` or this element may have
+  /// moved; true when it synced, so that everything below follows.
+  bool layOut(bool force);
   /// The RectTransform of `object`, or null.
   static RectTransform* of(const GameObject& object) { return object.getComponent<RectTransform>(); }
   /// The RectTransform of `object`, added when missing; its position is taken
@@ -84,6 +92,8 @@ class RectTransform : public Component, public CanvasRectSource {
   static RectTransform& require(GameObject& object);
 
   void awake() override;
+  void onEnable() override;
+  void onDestroy() override;
   static void bind(Binder<RectTransform>& b);
 
  private:
@@ -105,6 +115,8 @@ class RectTransform : public Component, public CanvasRectSource {
   glm::vec2 anchorRef_{0.0f};         // the anchor reference the node was placed against
   bool placed_ = false;
   bool adoptNode_ = false;  // first placement keeps the node where it is
+  bool layoutDirty_ = true;       // written since the last layout pass
+  Node* laidOutParent_ = nullptr;  // the parent at the last layout pass
 };
 
 }  // namespace tp

@@ -114,11 +114,24 @@ std::vector<Canvas*> UISystem::canvases() const {
   return out;
 }
 
+namespace {
+
+/// Lays out `o`'s active tree in draw order; `force` syncs every element.
+void layOutTree(GameObject& o, bool force) {
+  if (RectTransform* rt = RectTransform::of(o)) force = rt->layOut(force);
+  const std::vector<Node*>& children = o.node().children();
+  for (size_t i = 0; i < children.size(); ++i)
+    if (GameObject& child = children[i]->gameObject(); child.activeInHierarchy()) layOutTree(child, force);
+}
+
+}  // namespace
+
 void UISystem::layout() {
-  for (Canvas* c : canvases())
-    forEachUIObject(c->gameObject(), [](GameObject& o) {
-      if (RectTransform* rt = RectTransform::of(o)) rt->sync();
-    });
+  for (Canvas* c : canvases()) {
+    if (!c->gameObject().activeInHierarchy()) continue;
+    c->rectTransform().sync();  // the root follows the screen every frame; it costs one element
+    layOutTree(c->gameObject(), c->takeFullLayout());
+  }
 }
 
 void UISystem::refreshTints() {

@@ -118,5 +118,67 @@ TEST_F(Layout, ElementsAddedInCodeGetARectangle) {
   EXPECT_EQ(rt.canvas(), &get<Canvas>("Canvas"));
 }
 
+
+/// The layout pass itself: these read the node's position, which only the
+/// pass (or a query of the element's own rectangle) moves with its parent.
+class LayoutPass : public Layout {
+ protected:
+  /// A 200 x 100 panel centred on the canvas; Corner sits on its top-right
+  /// corner and Dot on Corner's bottom-left corner. None draws, so nothing
+  /// queries their rectangles during a frame.
+  void loadPanel() {
+    Json dot = {{"name", "Dot"},
+                {"components", {{{"type", "RectTransform"}, {"anchorMin", {0, 0}}, {"anchorMax", {0, 0}}, {"sizeDelta", {10, 10}}}}}};
+    Json corner = {{"name", "Corner"},
+                   {"components", {{{"type", "RectTransform"}, {"anchorMin", {1, 1}}, {"anchorMax", {1, 1}}, {"sizeDelta", {10, 10}}}}},
+                   {"children", {dot}}};
+    load({canvas("Canvas", {element("Panel", {0, 0}, {200, 100}, Json::array(), {corner})})});
+  }
+  glm::vec2 at(const std::string& path) { return glm::vec2(object(path).node().position()); }
+};
+
+TEST_F(LayoutPass, AChildFollowsItsResizedParentAtTheNextFrame) {
+  loadPanel();
+  ASSERT_EQ(at("Canvas/Panel/Corner"), glm::vec2(740, 410));
+  get<RectTransform>("Canvas/Panel").setSizeDelta({400, 200});
+  engine.step(1.0 / 60);
+  EXPECT_EQ(at("Canvas/Panel/Corner"), glm::vec2(840, 460));
+  EXPECT_EQ(at("Canvas/Panel/Corner/Dot"), glm::vec2(835, 455));
+}
+
+TEST_F(LayoutPass, AnElementReactivatedAfterItsParentResizedFollowsIt) {
+  loadPanel();
+  GameObject& corner = object("Canvas/Panel/Corner");
+  corner.setActive(false);
+  get<RectTransform>("Canvas/Panel").setSizeDelta({400, 200});
+  engine.step(1.0 / 60);  // the panel is laid out while the corner is away
+  EXPECT_EQ(at("Canvas/Panel/Corner"), glm::vec2(740, 410));
+  corner.setActive(true);
+  engine.step(1.0 / 60);
+  EXPECT_EQ(at("Canvas/Panel/Corner"), glm::vec2(840, 460));
+  EXPECT_EQ(at("Canvas/Panel/Corner/Dot"), glm::vec2(835, 455));
+}
+
+TEST_F(LayoutPass, ANewScreenSizeLaysOutEveryElement) {
+  loadPanel();
+  Camera::setScreenSize({2560, 1440});  // scale 2: the canvas stays 1280 x 720 units
+  engine.step(1.0 / 60);
+  EXPECT_EQ(at("Canvas/Panel"), glm::vec2(1280, 720));
+  EXPECT_EQ(at("Canvas/Panel/Corner"), glm::vec2(1480, 820));
+  EXPECT_EQ(at("Canvas/Panel/Corner/Dot"), glm::vec2(1470, 810));
+}
+
+TEST_F(LayoutPass, AnElementMovedToAnotherParentFollowsItsNewParent) {
+  loadPanel();
+  GameObject& other = GameObject::create("Other", &object("Canvas").node());
+  RectTransform& rt = RectTransform::require(other);
+  rt.setSizeDelta({600, 300});
+  engine.step(1.0 / 60);
+  object("Canvas/Panel/Corner").node().setParent(&other.node(), false);
+  engine.step(1.0 / 60);
+  EXPECT_EQ(at("Canvas/Other/Corner"), glm::vec2(940, 510));
+  EXPECT_EQ(at("Canvas/Other/Corner/Dot"), glm::vec2(935, 505));
+}
+
 }  // namespace
 }  // namespace tp::test
