@@ -161,11 +161,16 @@ TEST_F(LayoutPass, AnElementReactivatedAfterItsParentResizedFollowsIt) {
 
 TEST_F(LayoutPass, ANewScreenSizeLaysOutEveryElement) {
   loadPanel();
-  Camera::setScreenSize({2560, 1440});  // scale 2: the canvas stays 1280 x 720 units
+  RectTransform& panel = get<RectTransform>("Canvas/Panel");
+  panel.setAnchorMin({1, 1});  // on the canvas's top-right corner
+  panel.setAnchorMax({1, 1});
   engine.step(1.0 / 60);
-  EXPECT_EQ(at("Canvas/Panel"), glm::vec2(1280, 720));
-  EXPECT_EQ(at("Canvas/Panel/Corner"), glm::vec2(1480, 820));
-  EXPECT_EQ(at("Canvas/Panel/Corner/Dot"), glm::vec2(1470, 810));
+  ASSERT_EQ(at("Canvas/Panel"), glm::vec2(1280, 720));
+  Camera::setScreenSize({1280, 1440});  // scale 1 by width: the canvas grows to 1280 x 1440 units
+  engine.step(1.0 / 60);
+  EXPECT_EQ(at("Canvas/Panel"), glm::vec2(1280, 1440));
+  EXPECT_EQ(at("Canvas/Panel/Corner"), glm::vec2(1380, 1490));
+  EXPECT_EQ(at("Canvas/Panel/Corner/Dot"), glm::vec2(1375, 1485));
 }
 
 TEST_F(LayoutPass, AnElementMovedToAnotherParentFollowsItsNewParent) {
