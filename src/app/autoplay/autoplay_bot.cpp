@@ -6,6 +6,7 @@
 #include "app/autoplay/owner_sight.h"
 #include "app/autoplay/scene_view.h"
 #include "enemy/enemy_sight_new.h"
+#include "flow/game_manager.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/nav/navigation.h"
@@ -20,7 +21,8 @@ constexpr float kPressReach = 4.0f;       // metres from the marker within which
 constexpr float kArrived = 0.8f;
 constexpr double kStuckSeconds = 1.5;
 constexpr double kLongestWait = 45;       // then the bot goes anyway
-constexpr long long kUiEveryFrames = 6;   // how often the bot looks for buttons to press
+constexpr long long kUiEveryFrames = 6;
+constexpr double kNoTaskPanelAfter = 60;  // seconds without a task panel: the level runs   // how often the bot looks for buttons to press
 
 float flatDistance(glm::vec3 a, glm::vec3 b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
 
@@ -32,10 +34,10 @@ std::string where(glm::vec3 p) {
 
 }  // namespace
 
-void AutoplayBot::say(const std::string& what) {
+void AutoplayBot::say(const std::string& what, const std::string& detail) {
   if (what == lastSaid_) return;
   lastSaid_ = what;
-  log("autoplay: " + what);
+  log("autoplay: " + what + detail);
 }
 
 bool AutoplayBot::tapButton(const GameObject& button, const std::string& what) {
@@ -47,7 +49,10 @@ bool AutoplayBot::tapButton(const GameObject& button, const std::string& what) {
 }
 
 bool AutoplayBot::pressUi() {
-  if (Button* cross = scene_view::taskPanelCross()) return tapButton(cross->gameObject(), "close the task panel");
+  if (Button* cross = scene_view::taskPanelCross()) {
+    started_ = true;
+    return tapButton(cross->gameObject(), "close the task panel");
+  }
   if (Button* next = scene_view::continueButton()) return tapButton(next->gameObject(), "press " + next->gameObject().name());
   return false;
 }
@@ -71,10 +76,15 @@ void AutoplayBot::noteProgress(glm::vec3 feet, double now) {
   const float side = std::uniform_int_distribution<int>(0, 1)(random_) ? 1.0f : -1.0f;
   sidestep_ = glm::vec3(-a.y, 0, a.x) * side;
   sidestepUntil_ = now + 0.6;
-  say("stuck at " + where(feet) + ": step aside");
+  say("stuck: step aside", " at " + where(feet));
 }
 
 void AutoplayBot::walkTo(glm::vec3 goal, glm::vec3 feet, double now, bool careful) {
+  if (walkedFrame_ != frames_ - 1) {
+    progressAt_ = feet;
+    progressSince_ = now;
+  }
+  walkedFrame_ = frames_;
   walker_.setGoal(goal, now);
   glm::vec2 axes = walker_.axesFrom(feet, now);
   if (now < sidestepUntil_) {
@@ -88,7 +98,7 @@ void AutoplayBot::walkTo(glm::vec3 goal, glm::vec3 feet, double now, bool carefu
         glm::vec3 away = lastSafe_ && flatDistance(*lastSafe_, feet) > 0.4f ? *lastSafe_ - feet : feet - sight.position();
         away.y = 0;
         if (glm::length(away) > 1e-3f) axes = Walker::axesFor(glm::normalize(away));
-        say("in the owner's view at " + where(feet) + ": back off");
+        say("in the owner's view: back off", " from " + where(feet));
         input_.setAxes(axes);
         return;
       }
@@ -98,7 +108,7 @@ void AutoplayBot::walkTo(glm::vec3 goal, glm::vec3 feet, double now, bool carefu
       if (exposed) {
         if (waitingSince_ < 0) waitingSince_ = now;
         if (now - waitingSince_ < kLongestWait) {
-          say("wait at " + where(feet) + " for the owner to look away");
+          say("wait for the owner to look away", " at " + where(feet));
           input_.setAxes(glm::vec2(0.0f));
           return;
         }
@@ -132,13 +142,17 @@ void AutoplayBot::pursueMarker(glm::vec3 feet, double now) {
     say("walk to the marker \"" + label + "\" at " + where(goal));
   }
   const float distance = flatDistance(feet, goal);
-  if (action && distance < kPressReach && now - pressedAt_ > kPressPause) {
+  // A task may hold the player in place: start it only out of the owner's view.
+  EnemySightNew* owner = scene_view::owner();
+  const bool seen = owner && OwnerSight(*owner).sees(feet);
+  if (action && distance < kPressReach && !seen && now - pressedAt_ > kPressPause) {
     input_.setAxes(glm::vec2(0.0f));
     pressedAt_ = now;
-    tapButton(action->gameObject(), "press the action button at " + where(feet));
+    if (auto p = scene_view::screenPoint(action->gameObject())) input_.tap(*p, 30);
+    say("press the action button", " at " + where(feet));
     return;
   }
-  if (distance < kArrived) {
+  if (distance < kArrived && !seen) {
     // There, but nothing to press yet: the zone may need the player a little
     // elsewhere, so look round the point now and then.
     input_.setAxes(glm::vec2(0.0f));
@@ -189,13 +203,17 @@ AutoplayBot::Outcome AutoplayBot::frame(double now) {
     return Outcome::Playing;
   }
   GameObject* player = scene_view::player();
+  GameManager* manager = scene_view::gameManager();
+  const bool taskShows = manager && scene_view::shows(manager->TaskPanel.get());
   if (frames_ % kUiEveryFrames == 0) {
     if (pressUi()) {
       input_.setAxes(glm::vec2(0.0f));
       input_.frame();
       return Outcome::Playing;
     }
-    Component* game = mode_ == AutoplayMode::Win ? MiniGamePlayer::running() : nullptr;
+    inCutscene_ = scene_view::cutscenePlays();
+    if (inCutscene_) say("watch the cutscene");
+    Component* game = mode_ == AutoplayMode::Win && !inCutscene_ ? MiniGamePlayer::running() : nullptr;
     inGame_ = game != nullptr;
     if (game) {
         input_.setAxes(glm::vec2(0.0f));
@@ -206,7 +224,10 @@ AutoplayBot::Outcome AutoplayBot::frame(double now) {
         return Outcome::Playing;
       }
   }
-  if (inGame_ || !player || !player->activeInHierarchy()) {
+  // The level starts when the task panel is closed: till then the bot reads it
+  // (a level without one starts after a while).
+  if (!started_ && now > kNoTaskPanelAfter) started_ = true;
+  if (!started_ || inGame_ || inCutscene_ || taskShows || !player || !player->activeInHierarchy()) {
     input_.setAxes(glm::vec2(0.0f));
     return Outcome::Playing;
   }

@@ -32,7 +32,8 @@ class AutoplayBot {
   AutoplayMode mode() const { return mode_; }
 
  private:
-  void say(const std::string& what);
+  /// Logs a step once: a repeat of the same `what` (whatever the detail) is not logged.
+  void say(const std::string& what, const std::string& detail = "");
   bool tapButton(const GameObject& button, const std::string& what);
   bool pressUi();
   void walkTo(glm::vec3 goal, glm::vec3 feet, double now, bool careful);
@@ -56,7 +57,10 @@ class AutoplayBot {
   double sidestepUntil_ = -1;
   glm::vec3 sidestep_{0.0f};
   long long frames_ = 0;
-  bool inGame_ = false;  // a mini-game ran when the bot last looked
+  long long walkedFrame_ = -10;  // the last frame walkTo ran
+  bool inGame_ = false;
+  bool inCutscene_ = false;
+  bool started_ = false;  // the task panel was closed: the level runs  // a mini-game ran when the bot last looked
 };
 
 }  // namespace tp::app

@@ -9,6 +9,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
+#include "platform/cutscene/cutscene_director.h"
 #include "platform/render/camera.h"
 #include "platform/ui/button.h"
 #include "platform/ui/navigation_marker.h"
@@ -115,6 +116,14 @@ std::string pathOf(const GameObject& object) {
   std::string path;
   for (const Node* n = &object.node(); n; n = n->parent()) path = "/" + n->gameObject().name() + path;
   return path;
+}
+
+bool cutscenePlays() {
+  for (GameObject* o : allObjects())
+    if (o->activeInHierarchy())
+      for (CutsceneDirector* d : o->getComponents<CutsceneDirector>())
+        if (d->isActiveAndEnabled() && d->isPlaying()) return true;
+  return false;
 }
 
 std::vector<GameObject*> allObjects() {

@@ -51,6 +51,9 @@ std::optional<glm::vec2> screenPointOfWorld(glm::vec3 world);
 /// The object's path from its root, for log lines.
 std::string pathOf(const GameObject& object);
 
+/// Whether a cutscene plays (the player watches).
+bool cutscenePlays();
+
 /// Every live object (active or not) in scene order.
 std::vector<GameObject*> allObjects();
 
