@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/autoplay/autoplay_bot.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "app/autoplay/owner_sight.h"
@@ -10,6 +11,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/nav/navigation.h"
+#include "platform/physics/physics.h"
 #include "platform/ui/button.h"
 #include "platform/ui/navigation_marker.h"
 
@@ -21,6 +23,9 @@ constexpr float kPressReach = 4.0f;       // metres from the marker within which
 constexpr float kArrived = 0.8f;
 constexpr double kStuckSeconds = 1.5;
 constexpr double kLongestWait = 45;       // then the bot goes anyway
+constexpr double kHideFor = 20;          // seconds a hiding place is kept while it stays hidden
+constexpr float kHideWalk = 6;           // metres of his route ahead that a hiding place must be out of sight of
+constexpr float kPinnedWalk = 15;         // metres of his route the owner walks while a task holds the player
 constexpr long long kUiEveryFrames = 6;
 constexpr double kNoTaskPanelAfter = 60;  // seconds without a task panel: the level runs   // how often the bot looks for buttons to press
 
@@ -30,6 +35,15 @@ std::string where(glm::vec3 p) {
   char text[64];
   std::snprintf(text, sizeof text, "(%.1f, %.1f, %.1f)", p.x, p.y, p.z);
   return text;
+}
+
+/// Whether nothing solid stands across the path at knee height (a closed door does).
+bool open(const NavPath& path) {
+  const glm::vec3 knee(0, 0.5f, 0);
+  for (size_t i = 1; i < path.corners.size(); ++i)
+    if (!Physics::lineOfSight(path.corners[i - 1] + knee, path.corners[i] + knee, kDefaultRaycastLayers, QueryTriggers::Ignore))
+      return false;
+  return true;
 }
 
 }  // namespace
@@ -79,6 +93,41 @@ void AutoplayBot::noteProgress(glm::vec3 feet, double now) {
   say("stuck: step aside", " at " + where(feet));
 }
 
+bool AutoplayBot::hide(glm::vec3 feet, double now) {
+  EnemySightNew* owner = scene_view::owner();
+  if (!owner) return false;
+  OwnerSight sight(*owner);
+  if (!hideSpot_ || now - hideFoundAt_ > kHideFor || sight.seesSoon(*hideSpot_, kHideWalk)) {
+    hideSpot_.reset();
+    hideFoundAt_ = now;
+    float best = 1e9f;
+    for (float radius : {3.0f, 6.0f, 10.0f}) {
+      for (int i = 0; i < 12; ++i) {
+        const float a = static_cast<float>(i) * 0.5236f;
+        auto p = Navigation::nearestPoint(feet + radius * glm::vec3(std::cos(a), 0, std::sin(a)));
+        if (!p || sight.seesSoon(*p, kHideWalk)) continue;
+        NavPath path = Navigation::findPath(feet, *p);
+        if (!path.complete() || path.length() > 2 * radius + 2 || !open(path)) continue;
+        bool crossesView = false;
+        for (glm::vec3 c : path.corners) crossesView = crossesView || sight.sees(c);
+        const float cost = path.length() + (crossesView ? 20.0f : 0.0f);
+        if (cost < best) best = cost, hideSpot_ = *p;
+      }
+      if (hideSpot_) break;
+    }
+    if (hideSpot_) say("hide from the owner", " at " + where(*hideSpot_));
+  }
+  if (!hideSpot_) return false;
+  if (flatDistance(feet, *hideSpot_) < kArrived) {
+    input_.setAxes(glm::vec2(0.0f));
+    return true;
+  }
+  Walker toCover;
+  toCover.setGoal(*hideSpot_, now);
+  input_.setAxes(toCover.axesFrom(feet, now));
+  return true;
+}
+
 void AutoplayBot::walkTo(glm::vec3 goal, glm::vec3 feet, double now, bool careful) {
   if (walkedFrame_ != frames_ - 1) {
     progressAt_ = feet;
@@ -94,7 +143,8 @@ void AutoplayBot::walkTo(glm::vec3 goal, glm::vec3 feet, double now, bool carefu
   if (careful)
     if (EnemySightNew* owner = scene_view::owner()) {
       OwnerSight sight(*owner);
-      if (sight.sees(feet)) {
+      if (sight.sees(feet) || sight.seesSoon(feet, kHideWalk)) {
+        if (hide(feet, now)) return;
         glm::vec3 away = lastSafe_ && flatDistance(*lastSafe_, feet) > 0.4f ? *lastSafe_ - feet : feet - sight.position();
         away.y = 0;
         if (glm::length(away) > 1e-3f) axes = Walker::axesFor(glm::normalize(away));
@@ -142,9 +192,17 @@ void AutoplayBot::pursueMarker(glm::vec3 feet, double now) {
     say("walk to the marker \"" + label + "\" at " + where(goal));
   }
   const float distance = flatDistance(feet, goal);
-  // A task may hold the player in place: start it only out of the owner's view.
+  // A task may hold the player in place: start it only where the owner will
+  // not look for a while.
   EnemySightNew* owner = scene_view::owner();
   const bool seen = owner && OwnerSight(*owner).sees(feet);
+  const bool seenSoon = owner && OwnerSight(*owner).seesSoon(feet, kPinnedWalk);
+  if (action && distance < kPressReach && seenSoon && !seen) {
+    input_.setAxes(glm::vec2(0.0f));
+    say("wait for the owner to pass before pressing", " at " + where(feet));
+    if (OwnerSight(*owner).seesSoon(feet, kHideWalk)) hide(feet, now);
+    return;
+  }
   if (action && distance < kPressReach && !seen && now - pressedAt_ > kPressPause) {
     input_.setAxes(glm::vec2(0.0f));
     pressedAt_ = now;

@@ -40,6 +40,8 @@ class AutoplayBot {
   void pursueMarker(glm::vec3 feet, double now);
   void approachOwner(glm::vec3 feet, double now);
   void noteProgress(glm::vec3 feet, double now);
+  /// Walks to a place near `feet` that the owner neither sees nor will soon; false when none is found.
+  bool hide(glm::vec3 feet, double now);
 
   AutoplayMode mode_;
   std::mt19937 random_;
@@ -56,6 +58,8 @@ class AutoplayBot {
   double progressSince_ = 0;
   double sidestepUntil_ = -1;
   glm::vec3 sidestep_{0.0f};
+  std::optional<glm::vec3> hideSpot_;
+  double hideFoundAt_ = -1e9;
   long long frames_ = 0;
   long long walkedFrame_ = -10;  // the last frame walkTo ran
   bool inGame_ = false;
