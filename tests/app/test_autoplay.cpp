@@ -112,6 +112,24 @@ TEST_F(Autoplay, TheLoseBotWalksIntoTheOwnersSightAndIsCaught) {
   EXPECT_FALSE(sent("ActivityComplete0"));
 }
 
+/// The bot's steps and the game's log lines they lead to, with their frames.
+std::string stepsAndHash(const tp::MemorySink& sink) {
+  std::string out;
+  for (const auto& line : sink.lines)
+    if (line.text.starts_with("autoplay: ") || line.text.starts_with("sim: trace hash")) out += line.text + "\n";
+  return out;
+}
+
+TEST_F(Autoplay, TheSameSeedPlaysTheSameGame) {
+  ASSERT_EQ(play("win", 7), 0);
+  const std::string first = stepsAndHash(log.sink());
+  log.sink().lines.clear();
+  fs::remove_all(dir / "data");
+  ASSERT_EQ(play("win", 7), 0);
+  EXPECT_EQ(stepsAndHash(log.sink()), first);
+  EXPECT_NE(first.find("sim: trace hash"), std::string::npos);
+}
+
 TEST_F(Autoplay, AWinAskedForButNotReachedInTimeExitsFive) {
   std::string error;
   auto options = tp::app::parseSimOptions({"--scene", "GamePlayScene", "--level", "0", "--autoplay", "win", "--seconds",

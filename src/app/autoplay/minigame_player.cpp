@@ -112,7 +112,9 @@ std::string hold(Component& game, Slider* bar, float mark, float step, BotInput&
   return "hold " + button->name() + " for " + game.gameObject().name();
 }
 
-std::string healing(healingController& heal, BotInput& input) {
+}  // namespace
+
+std::string MiniGamePlayer::healing(Component& game, BotInput& input) {
   GameObject* wound = nullptr;
   for (GameObject* o : scene_view::allObjects())
     if (o->activeInHierarchy() && o->getComponent<Collider2D>() &&
@@ -130,17 +132,19 @@ std::string healing(healingController& heal, BotInput& input) {
       input.drag(from, path, 1, fillFrames(healingController::kFullAbove, healingController::kStep));
       return "drag " + o->name() + " onto " + wound->name();
     }
-  for (const auto& block : heal.btn)
-    if (block && block->activeInHierarchy())
-      if (auto p = screenPoint(*block)) {
-        input.tap(*p, 60);
-        return "tap " + block->name();
-      }
+  // The wound dressed: tap each block of the game once.
+  for (GameObject* o : scene_view::allObjects()) {
+    if (!o->activeInHierarchy() || !o->getComponent<touchHandler>() || tapped_.contains(o)) continue;
+    if (auto p = screenPoint(*o)) {
+      tapped_.insert(o);
+      input.tap(*p, 90);
+      return "tap " + o->name();
+    }
+  }
   input.wait(30);
+  (void)game;
   return "";
 }
-
-}  // namespace
 
 Component* MiniGamePlayer::running() {
   for (GameObject* o : scene_view::allObjects()) {
@@ -163,7 +167,7 @@ std::string MiniGamePlayer::play(Component& game, BotInput& input) {
     return hold(*b, b->brushSlider.get(), brushingTeeth::kFullMark, brushingTeeth::kStep, input);
   if (auto* m = dynamic_cast<machineMove*>(&game))
     return hold(*m, m->workSlider.get(), machineMove::kFullMark, machineMove::kStep, input);
-  if (auto* h = dynamic_cast<healingController*>(&game)) return healing(*h, input);
+  if (dynamic_cast<healingController*>(&game)) return healing(game, input);
   if (dynamic_cast<touchHandler*>(&game) || dynamic_cast<DragDrop*>(&game)) {
     auto p = screenPoint(game.gameObject());
     if (!p) return "";

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 #pragma once
+#include <set>
 #include <string>
 
 namespace tp {
 class Component;
+class GameObject;
 }
 
 namespace tp::app {
@@ -20,6 +22,11 @@ class MiniGamePlayer {
   /// Queues the next gesture for `game`; returns a line saying what it does,
   /// or nothing when this game needs no gesture now.
   std::string play(Component& game, BotInput& input);
+
+ private:
+  std::string healing(Component& game, BotInput& input);
+
+  std::set<const GameObject*> tapped_;  // the healing's blocks tapped so far
 };
 
 }  // namespace tp::app
