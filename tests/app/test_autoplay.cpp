@@ -112,22 +112,26 @@ TEST_F(Autoplay, TheLoseBotWalksIntoTheOwnersSightAndIsCaught) {
   EXPECT_FALSE(sent("ActivityComplete0"));
 }
 
-/// The bot's steps and the game's log lines they lead to, with their frames.
-std::string stepsAndHash(const tp::MemorySink& sink) {
-  std::string out;
-  for (const auto& line : sink.lines)
-    if (line.text.starts_with("autoplay: ") || line.text.starts_with("sim: trace hash")) out += line.text + "\n";
+/// A `trespass sim --autoplay` process's steps with their frames, and its trace hash.
+std::string stepsOfProcess(const fs::path& dir, const char* mode, int seed, int run) {
+  const fs::path data = dir / ("process" + std::to_string(run));
+  const fs::path logFile = dir / ("process" + std::to_string(run) + ".log");
+  const std::string cmd = "TP_ASSETS='" + (dir / "assets").string() + "' SDL_AUDIODRIVER=dummy '" + TP_TRESPASS_BINARY +
+                          "' sim --scene GamePlayScene --level 0 --autoplay " + mode + " --seed " + std::to_string(seed) +
+                          " --data-dir '" + data.string() + "' --log '" + logFile.string() + "' >/dev/null 2>&1";
+  if (std::system(cmd.c_str()) != 0) return "exit status not 0";
+  std::ifstream in(logFile);
+  std::string out, line;
+  while (std::getline(in, line))
+    if (line.find("] autoplay: ") != std::string::npos || line.find("sim: trace hash") != std::string::npos) out += line + "\n";
   return out;
 }
 
 TEST_F(Autoplay, TheSameSeedPlaysTheSameGame) {
-  ASSERT_EQ(play("win", 7), 0);
-  const std::string first = stepsAndHash(log.sink());
-  log.sink().lines.clear();
-  fs::remove_all(dir / "data");
-  ASSERT_EQ(play("win", 7), 0);
-  EXPECT_EQ(stepsAndHash(log.sink()), first);
-  EXPECT_NE(first.find("sim: trace hash"), std::string::npos);
+  const std::string first = stepsOfProcess(dir, "win", 7, 1);
+  EXPECT_NE(first.find("autoplay: the win panel shows"), std::string::npos) << first;
+  EXPECT_NE(first.find("sim: trace hash"), std::string::npos) << first;
+  EXPECT_EQ(stepsOfProcess(dir, "win", 7, 2), first) << "the same steps at the same frames, the same game";
 }
 
 TEST_F(Autoplay, AWinAskedForButNotReachedInTimeExitsFive) {
