@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string_view>
 
 #include "enemy/enemy_sight_new.h"
 #include "flow/game_manager.h"
@@ -84,6 +85,7 @@ Button* taskPanelCross() {
 Button* continueButton() {
   GameManager* m = gameManager();
   if (!m) return nullptr;
+  // By its name's first word, as a player reads the button: "Next", "Continue", "Close", "OK".
   static const char* const words[] = {"next", "continue", "close", "ok"};
   for (GameObject* o : allObjects()) {
     if (!o->activeInHierarchy()) continue;
@@ -93,8 +95,9 @@ Button* continueButton() {
         under(*o, m->SkipPanel.get()) || under(*o, m->TaskPanel.get()) || under(*o, m->controls.get()))
       continue;
     const std::string name = lower(o->name());
-    for (const char* w : words)
-      if (name.find(w) != std::string::npos) return b;
+    for (std::string_view w : words)
+      if (name.starts_with(w) && (name.size() == w.size() || !std::islower(static_cast<unsigned char>(o->name()[w.size()]))))
+        return b;
   }
   return nullptr;
 }
