@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <future>
 #include <iterator>
 #include <limits>
 #include <optional>
@@ -39,10 +40,17 @@ struct WavReader {
   std::string error() const { return usable() ? lastError() : sdl.error(); }
 };
 
-WavReader& wavReader() {
-  static WavReader reader;
-  return reader;
+/// SDL is opened on a worker as soon as a backend exists, so that the scene's first
+/// clip rarely waits for the dynamic linker.
+const std::shared_future<WavReader*>& wavReaderLoad() {
+  static const std::shared_future<WavReader*> load = std::async(std::launch::async, [] {
+    static WavReader reader;
+    return &reader;
+  });
+  return load;
 }
+
+WavReader& wavReader() { return *wavReaderLoad().get(); }
 
 /// The length of a WAV file in seconds, read by SDL (no audio device needed).
 std::optional<double> wavSeconds(const std::filesystem::path& file) {
@@ -60,7 +68,7 @@ std::optional<double> wavSeconds(const std::filesystem::path& file) {
 
 }  // namespace
 
-NullAudioBackend::NullAudioBackend(std::filesystem::path audioDir) : library_(std::move(audioDir)) {}
+NullAudioBackend::NullAudioBackend(std::filesystem::path audioDir) : library_(std::move(audioDir)) { wavReaderLoad(); }
 
 AudioEvent& NullAudioBackend::record(AudioEvent::Kind kind, double time, AudioSourceId source) {
   AudioEvent& e = events_.emplace_back();
