@@ -27,7 +27,20 @@ void LoadContext::defer(std::function<void(const LoadLocation&)> fixup) {
   fixups_.emplace_back(where, std::move(fixup));
 }
 
+LoadContext& LoadContext::nest(std::string file) {
+  auto inner = std::make_unique<LoadContext>(std::move(file), *scene, strict);
+  inner->outer = this;
+  inner->externals = externals;
+  nested_.push_back(std::move(inner));
+  return *nested_.back();
+}
+
 void LoadContext::runFixups() {
+  for (auto& inner : nested_) {
+    inner->runFixups();
+    errorCount += inner->errorCount;
+  }
+  nested_.clear();
   // Fix-ups may add fix-ups (event lists resolving their arguments).
   for (size_t i = 0; i < fixups_.size(); ++i) {
     auto [at, fn] = fixups_[i];
@@ -38,6 +51,7 @@ void LoadContext::runFixups() {
 
 void LoadContext::attempt(const std::function<void()>& step) {
   const size_t fixups = fixups_.size();
+  const size_t nested = nested_.size();
   const LoadLocation saved = where;
   try {
     step();
@@ -47,6 +61,7 @@ void LoadContext::attempt(const std::function<void()>& step) {
     if (strict) throw;
     // Fix-ups of the skipped step may point into storage it no longer owns.
     if (fixups_.size() > fixups) fixups_.resize(fixups);
+    if (nested_.size() > nested) nested_.resize(nested);
     where = saved;
     ++errorCount;
     error(e.what());

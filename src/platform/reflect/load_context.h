@@ -50,8 +50,14 @@ class LoadContext {
   [[noreturn]] static void failAt(const LoadLocation& at, const std::string& message);
   /// Runs `fixup` after all objects exist, at the current location.
   void defer(std::function<void(const LoadLocation&)> fixup);
-  /// Runs the fix-ups in order; each is a step of its own (see attempt).
+  /// Runs the fix-ups in order, those of the prefabs read inside this load
+  /// first; each is a step of its own (see attempt).
   void runFixups();
+  /// The context of a prefab read inside this load: the prefab's ids are its
+  /// own, and its references are resolved by this load's runFixups, once
+  /// every object of the outermost file exists, so a prefab may name scene
+  /// objects built after it.
+  LoadContext& nest(std::string file);
 
   /// Runs one step of the load. A LoadError from it is a content error: a
   /// strict load lets it through, otherwise it becomes one error line, the
@@ -77,6 +83,7 @@ class LoadContext {
 
  private:
   std::vector<std::pair<LoadLocation, std::function<void(const LoadLocation&)>>> fixups_;
+  std::vector<std::unique_ptr<LoadContext>> nested_;
 };
 
 /// The registered name of a component type, else its C++ name.

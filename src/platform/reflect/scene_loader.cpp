@@ -177,12 +177,8 @@ GameObject* buildPrefab(const Json& j, Scene& scene, Node* parent, LoadContext& 
   std::string name = readAs<std::string>(j[key], key, cx);
   if (fromModel && !modelPrefabs()) cx.fail("models cannot be read here");
   Json prefab = fromModel ? modelPrefabs()(name) : readPrefab(name, cx);
-  LoadContext inner(fromModel ? "models/" + name + ".glb" : "prefabs/" + name + ".json", scene, cx.strict);
-  inner.outer = &cx;
-  inner.externals = cx.externals;
+  LoadContext& inner = cx.nest(fromModel ? "models/" + name + ".glb" : "prefabs/" + name + ".json");
   GameObject* root = build(prefab, scene, parent, inner);
-  inner.runFixups();
-  cx.errorCount += inner.errorCount;
   if (!root) cx.fail("prefab '" + name + "' has no usable root object");
   LoadLocation saved = cx.where;
   cx.where.object = root->node().path();

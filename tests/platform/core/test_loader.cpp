@@ -288,6 +288,36 @@ TEST_F(Loader, PrefabInstancesTakeOverridesAndKeepTheirOwnIdsLocal) {
   EXPECT_EQ(b->getComponent<Holder>()->target.get(), &bulbB->gameObject());
 }
 
+TEST_F(Loader, APrefabNamesSceneObjectsBuiltAfterItByIdAndByPathAtAnyDepth) {
+  TempDir temp;
+  const std::filesystem::path& dir = temp.path();
+  std::filesystem::create_directories(dir / "prefabs");
+  std::ofstream(dir / "prefabs" / "Zone.json") << R"({"name": "Zone", "components": [
+      {"type": "Holder", "target": "manager", "spot": "/Later/Spot", "probe": "own"}],
+    "children": [{"id": "own", "name": "Own", "components": [{"type": "Probe"}]}, {"prefab": "Inner"}]})";
+  std::ofstream(dir / "prefabs" / "Inner.json") << R"({"name": "Inner", "components": [
+      {"type": "Holder", "target": "manager", "list": ["manager", "/Later"]}]})";
+  assets::setRoot(dir);
+  StrictLoads strict;
+  engine.replaceActiveScene(parse(R"({"objects": [
+    {"prefab": "Zone"},
+    {"id": "manager", "name": "Manager"},
+    {"name": "Later", "children": [{"name": "Spot"}]}]})"));
+  assets::setRoot({});
+  Holder* zone = engine.activeScene().findByPath("Zone")->getComponent<Holder>();
+  Holder* inner = engine.activeScene().findByPath("Zone/Inner")->getComponent<Holder>();
+  GameObject* manager = engine.activeScene().findByPath("Manager");
+  ASSERT_TRUE(zone && inner && manager);
+  EXPECT_EQ(zone->target.get(), manager);
+  ASSERT_TRUE(zone->spot);
+  EXPECT_EQ(zone->spot->gameObject().name(), "Spot");
+  ASSERT_TRUE(zone->probe);
+  EXPECT_EQ(zone->probe->gameObject().name(), "Own");
+  EXPECT_EQ(inner->target.get(), manager);
+  ASSERT_EQ(inner->list.size(), 2u);
+  EXPECT_EQ(inner->list[1]->name(), "Later");
+}
+
 TEST_F(Loader, CloneCopiesFieldsAndRemapsReferencesInsideTheCopy) {
   Holder& h = load(R"({"objects": [
     {"id": "root", "name": "Root", "components": [{"type": "Holder", "count": 3, "target": "inner",
