@@ -145,6 +145,9 @@ struct PhysicsWorld::Impl {
   void refresh(ColliderRec& c) { withdraw(c); insert(c); }
   void rehome(ColliderRec& c);    // new broadphase pairs, contacts kept
   void place(ColliderRec& c);     // object transform from pose (or body) and center
+  /// Looks for a collider's broadphase pairs again once it first becomes active (the
+  /// pair filter leaves out pairs of two fixtures).
+  void refreshPairs(ColliderRec& c, bool wasActive);
   void updateBounds(ColliderRec& c);  // broadphase bounds after a move
   void markDirty(ColliderRec& c) { c.dirtyPass = dispatcher.triggerPass; }
   void rebuildCompound(BodyRec& b);
