@@ -46,11 +46,12 @@ struct PlayLog {
 
 int playMain(const std::vector<std::string>& args) {
   std::string error;
-  const DeviceLayer* window = devices::layer(error);
-  if (!window) {
+  const DeviceLayer* window = &devices::layer(error);
+  if (!window->runWindowed || !window->parsePlayOptions || !window->playUsage) {
     std::fprintf(stderr, "trespass play: %s\n", error.c_str());
     return 1;
   }
+  error.clear();
   PlayOptions options;
   if (!window->parsePlayOptions(args, options, error)) {
     std::fprintf(stderr, "trespass play: %s (see trespass play --help)\n", error.c_str());

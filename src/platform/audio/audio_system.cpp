@@ -28,8 +28,8 @@ NullAudioBackend& useNullBackend() {
 void useMixerBackend() {
   current().reset();  // close any earlier device before opening again
   std::string why;
-  if (const DeviceLayer* devices = devices::layer(why)) {
-    current() = devices->mixerBackend();
+  if (auto make = devices::layer(why).mixerBackend) {
+    current() = make();
   } else {
     tp::error("audio: no sound device: " + why);
     current() = std::make_unique<NullAudioBackend>();

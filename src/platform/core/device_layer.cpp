@@ -30,12 +30,11 @@ DeviceLayer& slots() {
   return layer;
 }
 
-const DeviceLayer* layer(std::string& error) {
-  if (slots().complete()) return &slots();
-  if (!module().isOpen() && !loadModule(error)) return nullptr;
-  if (slots().complete()) return &slots();
-  error = std::string(kModuleName) + " lacks some of the window, sound and speech parts";
-  return nullptr;
+const DeviceLayer& layer(std::string& error) {
+  if (!slots().complete() && !module().isOpen() && loadModule(error) && !slots().complete())
+    error = std::string(kModuleName) + " lacks some of the window, sound and speech parts";
+  if (error.empty() && !slots().complete()) error = "this program has no window, sound or speech module";
+  return slots();
 }
 
 }  // namespace tp::devices

@@ -31,9 +31,9 @@ namespace devices {
 
 /// The slots the parts fill in as they start.
 DeviceLayer& slots();
-/// Every part, loading the module when one is missing; null with `error` set when
-/// the module cannot be loaded or lacks a part.
-const DeviceLayer* layer(std::string& error);
+/// The parts there are, loading the module first when one is missing. A part the
+/// caller needs may still be null: then `error` says why.
+const DeviceLayer& layer(std::string& error);
 
 /// The module's file name, looked for beside the program and then on the linker's path.
 inline constexpr const char* kModuleName = "libtrespass-devices.so";

@@ -19,7 +19,7 @@ std::unique_ptr<SpeechEngine>& current() {
 /// espeak-ng from the device layer; null (logged) when the layer cannot load.
 std::unique_ptr<SpeechEngine> espeak() {
   std::string why;
-  if (const DeviceLayer* devices = devices::layer(why)) return devices->espeakEngine();
+  if (auto make = devices::layer(why).espeakEngine) return make();
   tp::error("speech: no synthesiser: " + why);
   return nullptr;
 }
