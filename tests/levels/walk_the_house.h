@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -107,7 +105,6 @@ class LevelRun : public e2e::ShippedGame {
         stuckSince = now;
       }
       steer(corners.front() - at);
-      if (std::getenv("LV_TRACE") && i % 30 == 0) fprintf(stderr, "walk t=%.1f %s next %.1f,%.1f\n", now, where().c_str(), corners.front().x, corners.front().z);
       frame();
     }
     release();
