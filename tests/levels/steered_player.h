@@ -73,9 +73,11 @@ class SteeredPlayer : public e2e::ShippedGame {
     auto shown = tp::NavigationMarker::visibleMarkers();
     return shown.size() == 1 ? shown.front().marker : nullptr;
   }
+  /// The shown marker's label; several are listed with "+", none is "".
   std::string markerLabel() {
-    const tp::NavigationMarker* m = marker();
-    return m ? m->label : "";
+    std::string out;
+    for (const auto& shown : tp::NavigationMarker::visibleMarkers()) out += (out.empty() ? "" : "+") + shown.marker->label;
+    return out;
   }
 
   /// The axes that move the player along `direction` as the player's camera looks.
@@ -142,11 +144,15 @@ class SteeredPlayer : public e2e::ShippedGame {
     }
     const glm::vec3 goal = m->targetPosition() - m->offset;
     if (!walkTo(goal, limit, [&] { return actionLabel() == label; })) {
-      ADD_FAILURE() << "did not reach '" << label << "' (marker " << m->label << ")";
+      const glm::vec3 at = playerAt();
+      ADD_FAILURE() << "did not reach '" << label << "' (marker " << m->label << ")" << (lost() ? ": caught" : "")
+                    << " at " << at.x << ", " << at.y << ", " << at.z << "; the button offers '" << actionLabel() << "'";
       return false;
     }
     if (!runUntil([&] { return actionLabel() == label; }, 2)) {
-      ADD_FAILURE() << "the action button does not offer '" << label << "' but '" << actionLabel() << "'";
+      ADD_FAILURE() << "the action button does not offer '" << label << "' but '" << actionLabel() << "'"
+                    << (lost() ? ": caught" : "") << "; the owner "
+                    << (owner() ? EnemySightNew::stateName(owner()->state) : "away");
       return false;
     }
     click(kActionButton);
