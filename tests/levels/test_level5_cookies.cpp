@@ -36,6 +36,7 @@ TEST_F(CookiesLevel, TheKidTakesTenCookiesSweepsTheCrumbsAndWinsThroughTheBackDo
   ASSERT_TRUE(walkOntoMarker());
   ASSERT_TRUE(runUntil([&] { return shows(at("/CookieZone")); }, 10)) << "the fridge's cutscene ends on the tray";
   EXPECT_EQ(game().triggerCount, 0) << "the bag starts the count of cookies";
+  EXPECT_EQ(markerLabel(), "Cookies");
   for (int cookie = 1; cookie <= 10; ++cookie) {
     ASSERT_TRUE(runUntil([&] { return actionLabel() == "Take a cookie"; }, 3)) << "cookie " << cookie << ": " << actionLabel() << " at " << playerAt().x << "," << playerAt().z << errors();
     click(kActionButton);
