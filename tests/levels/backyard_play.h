@@ -1,0 +1,162 @@
+// SPDX-License-Identifier: MIT
+// Playing a shipped backyard level through the player's inputs: the walking
+// axes steered along the navmesh path, taps on the on-screen buttons and a
+// held pointer for the hold games.
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "e2e/e2e_fixture.h"
+#include "enemy/enemy_sight_new.h"
+#include "flow/level_facts.h"
+#include "platform/input/input.h"
+#include "platform/nav/navigation.h"
+#include "platform/render/camera.h"
+#include "platform/store/player_prefs.h"
+#include "platform/ui/navigation_marker.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_events.h"
+
+namespace levels {
+
+class BackyardLevel : public e2e::ShippedGame {
+ protected:
+  ~BackyardLevel() override { release(); }
+
+  /// A fresh store at `level` (also the highest unlocked), then the gameplay scene.
+  void startLevel(int level) {
+    tp::PlayerPrefs::SetInt("Activity", level);
+    tp::PlayerPrefs::SetInt("UnlockedLevel", level);
+    ASSERT_TRUE(tp::SceneManager::loadSceneNow(kGamePlayScene)) << errors();
+    frame();
+  }
+
+  bool shown(const std::string& path) {
+    tp::GameObject* o = find(path);
+    return o && o->activeInHierarchy();
+  }
+  std::string textOf(const std::string& path) { return object(path).getComponent<tp::Text>()->text; }
+  tp::GameObject& player() { return object("/Player"); }
+  glm::vec3 playerAt() { return player().node().position(); }
+  EnemySightNew& owner() { return *EnemySightNew::inst; }
+  bool ownerActive() { return EnemySightNew::inst && EnemySightNew::inst->gameObject().activeInHierarchy(); }
+  bool seen() {
+    return ownerActive() && (owner().state == EnemySightNew::states::CHASE || owner().state == EnemySightNew::states::ATTACK);
+  }
+
+  /// The task panel after the start cutscene (played out, or skipped), closed with its button.
+  void intoTheLevel(bool skipCutscene) {
+    ASSERT_TRUE(runUntil([&] { return shown("/CutsceneCanvas/SkipButton"); }, 3)) << "the start cutscene plays";
+    if (skipCutscene) {
+      run(0.5);
+      ASSERT_TRUE(click("/CutsceneCanvas/SkipButton"));
+    }
+    ASSERT_TRUE(runUntil([&] { return shown("/PanelCanvas/TaskPanel/CrossButton"); }, 25)) << errors();
+    ASSERT_TRUE(click("/PanelCanvas/TaskPanel/CrossButton"));
+    ASSERT_TRUE(ownerActive()) << "closing the task panel lets the owner out";
+  }
+
+  /// The one navigation marker that shows now (fails the test when there is not exactly one).
+  const tp::NavigationMarker* marker() {
+    auto shownMarkers = tp::NavigationMarker::visibleMarkers();
+    EXPECT_EQ(shownMarkers.size(), 1u) << "exactly one marker shows the way";
+    return shownMarkers.empty() ? nullptr : shownMarkers.front().marker;
+  }
+  /// Where the shown marker points, on the floor.
+  glm::vec3 markedSpot() {
+    const tp::NavigationMarker* m = marker();
+    if (!m) return playerAt();
+    glm::vec3 p = m->targetPosition() - m->offset;
+    return tp::Navigation::nearestPoint(p).value_or(p);
+  }
+
+  void setAxes(glm::vec2 axes) {
+    tp::Input::setAxis("Horizontal", axes.x);
+    tp::Input::setAxis("Vertical", axes.y);
+  }
+  void release() {
+    tp::Input::clearAxis("Horizontal");
+    tp::Input::clearAxis("Vertical");
+  }
+
+  /// Walks to `goal` along the navmesh path by the walking axes, as seen from
+  /// the main camera; stops early when `stop` holds. False when it did not get
+  /// within `reach` in `limit` seconds.
+  bool walkTo(glm::vec3 goal, const std::function<bool()>& stop, float reach = 0.5f, double limit = 60) {
+    std::vector<glm::vec3> corners;
+    double replan = 0;
+    for (int i = 0; i < limit * 60; ++i) {
+      if (stop && stop()) return release(), true;
+      const glm::vec3 at = playerAt();
+      if (glm::length(glm::vec2(goal.x - at.x, goal.z - at.z)) < reach) return release(), true;
+      if (replan <= 0) {
+        corners = tp::Navigation::findPath(at, goal).corners;
+        replan = 0.5;
+      }
+      replan -= e2e::kFrame;
+      while (!corners.empty() && glm::length(glm::vec2(corners.front().x - at.x, corners.front().z - at.z)) < 0.3f)
+        corners.erase(corners.begin());
+      const glm::vec3 next = corners.empty() ? goal : corners.front();
+      setAxes(axesToward(next - at));
+      frame();
+    }
+    release();
+    return false;
+  }
+  bool walkToMarker(const std::function<bool()>& stop = {}) { return walkTo(markedSpot(), stop); }
+
+  /// The axes that move the player along the world direction `d` (the
+  /// movement turns them to the main camera's heading on the ground).
+  static glm::vec2 axesToward(glm::vec3 d) {
+    d.y = 0;
+    if (glm::length(d) < 1e-4f) return {0, 0};
+    d = glm::normalize(d);
+    const tp::Camera* camera = tp::Camera::main();
+    glm::vec3 forward = camera ? camera->node().forward() : glm::vec3(0, 0, 1);
+    forward.y = 0;
+    forward = glm::length(forward) < 1e-4f ? glm::vec3(0, 0, 1) : glm::normalize(forward);
+    const glm::vec3 right(forward.z, 0, -forward.x);
+    return {glm::dot(d, right), glm::dot(d, forward)};
+  }
+
+  /// Runs until the owner walks towards route point `index` (his back turned
+  /// on the place to go), at most `limit` seconds.
+  bool waitForOwnerHeadingTo(int index, double limit = 60) {
+    return runUntil([&] { return owner().wayPointInd == index; }, limit);
+  }
+
+  /// Presses the pointer on the UI object at `path` and keeps it held until `done`.
+  bool holdUntil(const std::string& path, const std::function<bool()>& done, double limit) {
+    const glm::vec2 point = tp::UIEvents::screenPointOf(object(path));
+    tp::Input::setPointer(point);
+    tp::Input::pressPointer(0);
+    const bool ok = runUntil(done, limit);
+    tp::Input::releasePointer(0);
+    frame();
+    return ok;
+  }
+
+  /// Presses the shown action button, after checking what it says.
+  void pressAction(const std::string& label) {
+    ASSERT_TRUE(runUntil([&] { return shown("/HUD/Controls/ActionButton"); }, 1)) << "the button is offered for " << label;
+    EXPECT_EQ(textOf("/HUD/Controls/ActionButton/Label"), label);
+    ASSERT_TRUE(click("/HUD/Controls/ActionButton"));
+  }
+
+  bool cutscenePlaying() { return shown("/CutsceneCamera"); }
+  /// A middle cutscene plays out to its end and the player is back.
+  void watchCutscene(double limit = 12) {
+    ASSERT_TRUE(runUntil([&] { return cutscenePlaying(); }, 2)) << "a cutscene starts";
+    ASSERT_TRUE(runUntil([&] { return !cutscenePlaying(); }, limit)) << "the cutscene ends";
+    ASSERT_TRUE(shown("/Player"));
+  }
+
+  bool has(const std::vector<std::string>& events, const std::string& name) {
+    return std::find(events.begin(), events.end(), name) != events.end();
+  }
+};
+
+}  // namespace levels
