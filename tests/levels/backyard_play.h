@@ -3,6 +3,7 @@
 // axes steered along the navmesh path, taps on the on-screen buttons and a
 // held pointer for the hold games.
 #pragma once
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "flow/level_facts.h"
 #include "platform/input/input.h"
 #include "platform/nav/navigation.h"
+#include "platform/physics/physics.h"
 #include "platform/render/camera.h"
 #include "platform/store/player_prefs.h"
 #include "platform/ui/navigation_marker.h"
@@ -87,6 +89,7 @@ class BackyardLevel : public e2e::ShippedGame {
   /// within `reach` in `limit` seconds.
   bool walkTo(glm::vec3 goal, const std::function<bool()>& stop, float reach = 0.5f, double limit = 60) {
     std::vector<glm::vec3> corners;
+    std::vector<glm::vec3> safe;  // where the owner could not see the player, latest last
     double replan = 0;
     for (int i = 0; i < limit * 60; ++i) {
       if (stop && stop()) return release(), true;
@@ -100,13 +103,38 @@ class BackyardLevel : public e2e::ShippedGame {
       while (!corners.empty() && glm::length(glm::vec2(corners.front().x - at.x, corners.front().z - at.z)) < 0.3f)
         corners.erase(corners.begin());
       const glm::vec3 next = corners.empty() ? goal : corners.front();
-      setAxes(axesToward(next - at));
+      const glm::vec3 way = next - at;
+      const glm::vec3 ahead = at + (glm::length(way) > 1e-3f ? glm::normalize(way) * 1.5f : glm::vec3(0));
+      // A careful player stops short of where the owner looks and waits for
+      // him to look away; caught in his view, they step back the way they came.
+      glm::vec2 axes = axesToward(way);
+      if (exposed(at)) {
+        while (!safe.empty() && glm::distance(safe.back(), at) < 0.4f) safe.pop_back();
+        axes = safe.empty() ? glm::vec2(0) : axesToward(safe.back() - at);
+      } else {
+        if (safe.empty() || glm::distance(safe.back(), at) > 0.5f) safe.push_back(at);
+        if (exposed(ahead)) axes = glm::vec2(0);
+      }
+      setAxes(axes);
+      if (std::getenv("WALK_TRACE") && i % 20 == 0 && ownerActive())
+        std::printf("walk p=(%.1f,%.1f) goal=(%.1f,%.1f) next=(%.1f,%.1f) axes=(%.2f,%.2f) exp=%d owner=(%.1f,%.1f) wp=%d\n", at.x, at.z, goal.x, goal.z, next.x, next.z, axes.x, axes.y, exposed(at), owner().node().position().x, owner().node().position().z, owner().wayPointInd);
       frame();
     }
     release();
     return false;
   }
-  bool walkToMarker(const std::function<bool()>& stop = {}) { return walkTo(markedSpot(), stop); }
+  /// Walks to the shown marker until its zone offers the action button, or
+  /// takes the player in at once (the marker then moves on).
+  bool walkToMarker(const std::function<bool()>& stop = {}) {
+    const tp::NavigationMarker* start = marker();
+    auto arrived = [&] {
+      if (stop && stop()) return true;
+      if (shown("/HUD/Controls/ActionButton")) return true;
+      auto now = tp::NavigationMarker::visibleMarkers();
+      return now.empty() || now.front().marker != start;
+    };
+    return walkTo(markedSpot(), arrived, 0.3f);
+  }
 
   /// The axes that move the player along the world direction `d` (the
   /// movement turns them to the main camera's heading on the ground).
@@ -121,6 +149,24 @@ class BackyardLevel : public e2e::ShippedGame {
     const glm::vec3 right(forward.z, 0, -forward.x);
     return {glm::dot(d, right), glm::dot(d, forward)};
   }
+
+  /// Whether a player at `p` lies in the fan of the owner's three sight
+  /// lines (45 degrees either side of where he faces, and a margin) with
+  /// nothing in between: where a turn of his head or a step of his finds them.
+  bool exposed(glm::vec3 p) {
+    if (!ownerActive()) return false;
+    const EnemySightNew& o = owner();
+    const glm::vec3 eye = o.node().position() + glm::vec3(0, o.heightMultiplier, 0);
+    const glm::vec3 to = p + glm::vec3(0, 1, 0) - eye;
+    const float d = glm::length(glm::vec2(to.x, to.z));
+    if (d < 1.5f) return true;
+    if (d > o.sightDistance) return false;
+    glm::vec2 facing(o.node().forward().x, o.node().forward().z);
+    if (glm::length(facing) < 1e-4f) return false;
+    if (glm::dot(glm::normalize(facing), glm::vec2(to.x, to.z) / d) < std::cos(glm::radians(kFanDegrees))) return false;
+    return tp::Physics::lineOfSight(eye, eye + to * (1 - 0.7f / glm::length(to)));
+  }
+  static constexpr float kFanDegrees = 55;
 
   /// Runs until the owner walks towards route point `index` (his back turned
   /// on the place to go), at most `limit` seconds.

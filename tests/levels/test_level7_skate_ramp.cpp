@@ -7,6 +7,7 @@
 #include "flow/player_prefs_manager.h"
 #include "levels/backyard_play.h"
 #include "minigames/brushing_teeth.h"
+#include "platform/ui/slider.h"
 #include "platform/core/time.h"
 
 namespace levels {
@@ -21,38 +22,50 @@ class SkateRamp : public BackyardLevel {
   int placed() { return GameManager::instance->triggerCount; }
   /// Waits for the owner to turn back indoors (his route's point 0 lies in
   /// the kitchen), so that the yard is clear for a while.
-  void waitTillTheOwnerGoesIn() { ASSERT_TRUE(waitForOwnerHeadingTo(0, 60)) << "the owner's route leaves the yard"; }
+  void waitTillTheOwnerGoesIn() {
+    ASSERT_TRUE(waitForOwnerHeadingTo(0, 60))
+        << "the owner's route leaves the yard; he is at " << owner().node().position().x << ", "
+        << owner().node().position().z << " " << EnemySightNew::stateName(owner().state) << " heading to "
+        << owner().wayPointInd;
+  }
   /// Walks to the marker, checking that the owner never spots the player.
   void goToMarker() {
     ASSERT_TRUE(walkToMarker([&] { return seen(); })) << "the way to the marker is walkable";
     ASSERT_FALSE(seen()) << "spotted on the way, the player at " << playerAt().x << ", " << playerAt().z;
   }
+  /// The shed's door, opened from the lawn with the door button.
+  void openTheShed() {
+    ASSERT_TRUE(walkTo(glm::vec3(13, 0, 22.8f), [&] { return seen(); }, 0.3f));
+    ASSERT_TRUE(runUntil([&] { return shown("/HUD/Controls/DoorButton"); }, 1)) << "the shed door offers its button";
+    ASSERT_TRUE(click("/HUD/Controls/DoorButton"));
+    run(1.5);
+  }
   void fetchAndPlace(int part) {
     SCOPED_TRACE(kParts[part - 1]);
-    waitTillTheOwnerGoesIn();
-    goToMarker();
-    pressAction(kParts[part - 1]);
+    if (part == 2) ASSERT_NO_FATAL_FAILURE(openTheShed());
+    ASSERT_NO_FATAL_FAILURE(goToMarker());
+    ASSERT_NO_FATAL_FAILURE(pressAction(kParts[part - 1]));
     run(0.5);
     EXPECT_TRUE(shown("/Activities/Level7/Carried")) << "the kid carries the part";
-    waitTillTheOwnerGoesIn();
-    goToMarker();
+    ASSERT_NO_FATAL_FAILURE(waitTillTheOwnerGoesIn());
+    ASSERT_NO_FATAL_FAILURE(goToMarker());
     ASSERT_TRUE(runUntil([&] { return shown("/Activities/Level7/Ramp/Section" + std::to_string(part)); }, 1));
   }
 };
 
 TEST_F(SkateRamp, FivePartsCarriedToTheLawnScrewedTogetherAndTriedWinTheLevel) {
-  startLevel(kLevel);
-  intoTheLevel(false);
+  ASSERT_NO_FATAL_FAILURE(startLevel(kLevel));
+  ASSERT_NO_FATAL_FAILURE(intoTheLevel(false));
   EXPECT_EQ(textOf("/PanelCanvas/TaskPanel/TaskText"), "Build a skate ramp in the backyard and try it out.");
 
   for (int part = 1; part <= 4; ++part) {
-    fetchAndPlace(part);
+    ASSERT_NO_FATAL_FAILURE(fetchAndPlace(part));
     ASSERT_TRUE(runUntil([&] { return placed() == part; }, 2)) << "placing " << part << " counts";
   }
 
   // The hold game: the bar fills only while the button is held.
-  goToMarker();
-  pressAction("Screw the ramp together");
+  ASSERT_NO_FATAL_FAILURE(goToMarker());
+  ASSERT_NO_FATAL_FAILURE(pressAction("Screw the ramp together"));
   ASSERT_TRUE(shown("/Activities/Level7/ScrewGame"));
   EXPECT_FALSE(shown("/HUD/Controls")) << "the kid stays put while screwing";
   auto& game = *object("/Activities/Level7/ScrewGame").getComponent<brushingTeeth>();
@@ -64,10 +77,10 @@ TEST_F(SkateRamp, FivePartsCarriedToTheLawnScrewedTogetherAndTriedWinTheLevel) {
   ASSERT_TRUE(holdUntil("/Activities/Level7/ScrewGame/Canvas/HoldButton", [&] { return cutscenePlaying(); }, 10));
   EXPECT_TRUE(shown("/Activities/Level7/Ramp/Screws"));
   EXPECT_FALSE(shown("/Activities/Level7/ScrewGame")) << "the hold game is over";
-  watchCutscene();
+  ASSERT_NO_FATAL_FAILURE(watchCutscene());
   EXPECT_EQ(placed(), 4);
 
-  fetchAndPlace(5);
+  ASSERT_NO_FATAL_FAILURE(fetchAndPlace(5));
   ASSERT_TRUE(runUntil([&] { return cutscenePlaying(); }, 1)) << "the fifth placing plays the end cutscene";
   EXPECT_FALSE(shown("/PanelCanvas/WinPanel"));
   ASSERT_TRUE(runUntil([&] { return shown("/PanelCanvas/WinPanel"); }, 15));
@@ -83,8 +96,8 @@ TEST_F(SkateRamp, FivePartsCarriedToTheLawnScrewedTogetherAndTriedWinTheLevel) {
 }
 
 TEST_F(SkateRamp, TheOwnerCatchesAPlayerWhoWaitsOnHisPathAndTheLevelIsLost) {
-  startLevel(kLevel);
-  intoTheLevel(true);
+  ASSERT_NO_FATAL_FAILURE(startLevel(kLevel));
+  ASSERT_NO_FATAL_FAILURE(intoTheLevel(true));
   // Straight to the back door, where the owner comes out to the yard.
   ASSERT_TRUE(walkTo(glm::vec3(-8, 0, 16.5f), [&] { return seen(); }));
   ASSERT_TRUE(runUntil([&] { return shown("/PanelCanvas/LosePanel"); }, 60)) << "caught and lost";

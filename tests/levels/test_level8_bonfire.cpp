@@ -29,36 +29,36 @@ class Bonfire : public BackyardLevel {
 };
 
 TEST_F(Bonfire, PetrolAndMatchesFetchedAndTheBonfireLitAtDuskBeforeTheCountdownEndsWinTheLevel) {
-  startLevel(kLevel);
+  ASSERT_NO_FATAL_FAILURE(startLevel(kLevel));
   run(1);
   EXPECT_TRUE(tp::RenderSettings::fog) << "dusk brings the fog";
-  intoTheLevel(true);
+  ASSERT_NO_FATAL_FAILURE(intoTheLevel(true));
   EXPECT_EQ(textOf("/PanelCanvas/TaskPanel/TaskText"), "Find the petrol can and the matches, then light the bonfire.");
   ASSERT_TRUE(shown(kLevelPath + "/Countdown")) << "the countdown runs from the end of the start cutscene";
   const std::string early = countdown();
   run(2);
   EXPECT_NE(countdown(), early);
 
-  waitTillTheOwnerGoesIn();
-  goToMarker();
-  pressAction("Take the petrol can");
-  watchCutscene();
+  ASSERT_NO_FATAL_FAILURE(waitTillTheOwnerGoesIn());
+  ASSERT_NO_FATAL_FAILURE(goToMarker());
+  ASSERT_NO_FATAL_FAILURE(pressAction("Take the petrol can"));
+  ASSERT_NO_FATAL_FAILURE(watchCutscene());
   EXPECT_TRUE(shown(kLevelPath + "/CarriedCan"));
 
-  goToMarker();
-  pressAction("Take the matches");
-  watchCutscene();
+  ASSERT_NO_FATAL_FAILURE(goToMarker());
+  ASSERT_NO_FATAL_FAILURE(pressAction("Take the matches"));
+  ASSERT_NO_FATAL_FAILURE(watchCutscene());
 
-  waitTillTheOwnerGoesIn();
-  goToMarker();
-  pressAction("Pour the petrol");
+  ASSERT_NO_FATAL_FAILURE(waitTillTheOwnerGoesIn());
+  ASSERT_NO_FATAL_FAILURE(goToMarker());
+  ASSERT_NO_FATAL_FAILURE(pressAction("Pour the petrol"));
   ASSERT_TRUE(shown(kLevelPath + "/PourGame"));
   EXPECT_TRUE(shown(kLevelPath + "/Props/PetrolStream"));
   ASSERT_TRUE(holdUntil(kLevelPath + "/PourGame/Canvas/HoldButton",
                         [&] { return shown(kLevelPath + "/Zones/LightZone"); }, 10));
   EXPECT_FALSE(shown(kLevelPath + "/Props/PetrolStream"));
 
-  pressAction("Strike a match");
+  ASSERT_NO_FATAL_FAILURE(pressAction("Strike a match"));
   EXPECT_TRUE(shown(kLevelPath + "/Props/Flames"));
   EXPECT_TRUE(object(kLevelPath + "/Props/Effects/Fire").getComponent<tp::ParticleSystem>()->isPlaying());
   EXPECT_FALSE(shown(kLevelPath + "/Countdown")) << "the countdown stops with the fire lit";
@@ -74,8 +74,8 @@ TEST_F(Bonfire, PetrolAndMatchesFetchedAndTheBonfireLitAtDuskBeforeTheCountdownE
 }
 
 TEST_F(Bonfire, TheOwnerCatchesAPlayerWhoWaitsOnHisPathAndTheLevelIsLost) {
-  startLevel(kLevel);
-  intoTheLevel(true);
+  ASSERT_NO_FATAL_FAILURE(startLevel(kLevel));
+  ASSERT_NO_FATAL_FAILURE(intoTheLevel(true));
   ASSERT_TRUE(walkTo(glm::vec3(-8, 0, 16.5f), [&] { return seen(); }));
   ASSERT_TRUE(runUntil([&] { return shown("/PanelCanvas/LosePanel"); }, 60)) << "caught and lost";
   EXPECT_EQ(analyticsEvents().back(), "Levelfailed7");
@@ -84,11 +84,11 @@ TEST_F(Bonfire, TheOwnerCatchesAPlayerWhoWaitsOnHisPathAndTheLevelIsLost) {
 }
 
 TEST_F(Bonfire, TheCountdownRunningOutLosesTheLevel) {
-  startLevel(kLevel);
+  ASSERT_NO_FATAL_FAILURE(startLevel(kLevel));
   // A short evening, so that the test need not wait three minutes.
   object(kLevelPath + "/Deadline").getComponent<TriggerEnterEvent>()->waitTime = 12;
   object(kLevelPath + "/Countdown").getComponent<MyTimer>()->levelTime = 12;
-  intoTheLevel(true);
+  ASSERT_NO_FATAL_FAILURE(intoTheLevel(true));
   ASSERT_TRUE(shown(kLevelPath + "/Countdown"));
   run(2);
   EXPECT_FALSE(shown("/PanelCanvas/LosePanel"));
