@@ -91,6 +91,8 @@ class BackyardLevel : public e2e::ShippedGame {
     std::vector<glm::vec3> corners;
     std::vector<glm::vec3> safe;  // where the owner could not see the player, latest last
     double replan = 0;
+    glm::vec3 lastCheck = playerAt();
+    int pushing = 0, sidestep = 0, side = 1;
     for (int i = 0; i < limit * 60; ++i) {
       if (stop && stop()) return release(), true;
       const glm::vec3 at = playerAt();
@@ -110,10 +112,22 @@ class BackyardLevel : public e2e::ShippedGame {
       glm::vec2 axes = axesToward(way);
       if (exposed(at)) {
         while (!safe.empty() && glm::distance(safe.back(), at) < 0.4f) safe.pop_back();
-        axes = safe.empty() ? glm::vec2(0) : axesToward(safe.back() - at);
+        axes = safe.empty() ? axesToward(outOfView(at)) : axesToward(safe.back() - at);
       } else {
         if (safe.empty() || glm::distance(safe.back(), at) > 0.5f) safe.push_back(at);
         if (exposed(ahead)) axes = glm::vec2(0);
+      }
+      // Stuck on something the path does not know (an open door leaf): step aside a moment.
+      if (glm::length(axes) > 0.1f) ++pushing;
+      if (pushing >= 30) {
+        if (glm::distance(lastCheck, at) < 0.2f) sidestep = 25, side = -side;
+        pushing = 0;
+        lastCheck = at;
+      }
+      if (sidestep > 0 && glm::length(axes) > 0.1f) {
+        --sidestep;
+        const glm::vec3 d = glm::normalize(glm::vec3(way.x, 0, way.z));
+        axes = axesToward(glm::vec3(d.z, 0, -d.x) * float(side) - d * 0.3f);
       }
       setAxes(axes);
       if (std::getenv("WALK_TRACE") && i % 20 == 0 && ownerActive())
@@ -167,11 +181,29 @@ class BackyardLevel : public e2e::ShippedGame {
     return tp::Physics::lineOfSight(eye, eye + to * (1 - 0.7f / glm::length(to)));
   }
   static constexpr float kFanDegrees = 55;
+  /// The way out of the owner's view from `p`: sideways from where he faces, and away.
+  glm::vec3 outOfView(glm::vec3 p) {
+    glm::vec3 away = p - owner().node().position();
+    away.y = 0;
+    if (glm::length(away) < 1e-3f) return glm::vec3(1, 0, 0);
+    away = glm::normalize(away);
+    glm::vec3 f = owner().node().forward();
+    f.y = 0;
+    glm::vec3 side = away - f * glm::dot(away, f);
+    side = glm::length(side) < 1e-3f ? glm::vec3(f.z, 0, -f.x) : glm::normalize(side);
+    return side + away * 0.5f;
+  }
 
   /// Runs until the owner walks towards route point `index` (his back turned
   /// on the place to go), at most `limit` seconds.
+  /// Meanwhile the player stays put, stepping out of his view when he looks their way.
   bool waitForOwnerHeadingTo(int index, double limit = 60) {
-    return runUntil([&] { return owner().wayPointInd == index; }, limit);
+    const bool ok = runUntil([&] {
+      setAxes(exposed(playerAt()) ? axesToward(outOfView(playerAt())) : glm::vec2(0));
+      return owner().wayPointInd == index;
+    }, limit);
+    release();
+    return ok;
   }
 
   /// Presses the pointer on the UI object at `path` and keeps it held until `done`.

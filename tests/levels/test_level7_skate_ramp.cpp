@@ -14,7 +14,7 @@ namespace levels {
 namespace {
 
 constexpr int kLevel = 6;
-const char* const kParts[] = {"Pick up the plank", "Take the side panel", "Take the curved board",
+const char* const kParts[] = {"Pick up the plank", "Take the curved board", "Take the side panel",
                               "Take the second panel", "Take the steel edge"};
 
 class SkateRamp : public BackyardLevel {
@@ -40,13 +40,21 @@ class SkateRamp : public BackyardLevel {
     ASSERT_TRUE(click("/HUD/Controls/DoorButton"));
     run(1.5);
   }
+  /// Out of the shed, the door closed behind: its open leaf stands across the way round the shed.
+  void closeTheShed() {
+    ASSERT_TRUE(walkTo(glm::vec3(13, 0, 22.8f), [&] { return seen(); }, 0.3f));
+    ASSERT_TRUE(runUntil([&] { return shown("/HUD/Controls/DoorButton"); }, 1));
+    ASSERT_TRUE(click("/HUD/Controls/DoorButton"));
+    run(1.0);
+  }
   void fetchAndPlace(int part) {
     SCOPED_TRACE(kParts[part - 1]);
-    if (part == 2) ASSERT_NO_FATAL_FAILURE(openTheShed());
+    if (part == 3) ASSERT_NO_FATAL_FAILURE(openTheShed());
     ASSERT_NO_FATAL_FAILURE(goToMarker());
     ASSERT_NO_FATAL_FAILURE(pressAction(kParts[part - 1]));
     run(0.5);
     EXPECT_TRUE(shown("/Activities/Level7/Carried")) << "the kid carries the part";
+    if (part == 3) ASSERT_NO_FATAL_FAILURE(closeTheShed());
     ASSERT_NO_FATAL_FAILURE(waitTillTheOwnerGoesIn());
     ASSERT_NO_FATAL_FAILURE(goToMarker());
     ASSERT_TRUE(runUntil([&] { return shown("/Activities/Level7/Ramp/Section" + std::to_string(part)); }, 1));
