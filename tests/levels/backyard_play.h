@@ -130,8 +130,6 @@ class BackyardLevel : public e2e::ShippedGame {
         axes = axesToward(glm::vec3(d.z, 0, -d.x) * float(side) - d * 0.3f);
       }
       setAxes(axes);
-      if (std::getenv("WALK_TRACE") && i % 20 == 0 && ownerActive())
-        std::printf("walk p=(%.1f,%.1f) goal=(%.1f,%.1f) next=(%.1f,%.1f) axes=(%.2f,%.2f) exp=%d owner=(%.1f,%.1f) wp=%d\n", at.x, at.z, goal.x, goal.z, next.x, next.z, axes.x, axes.y, exposed(at), owner().node().position().x, owner().node().position().z, owner().wayPointInd);
       frame();
     }
     release();
@@ -141,13 +139,15 @@ class BackyardLevel : public e2e::ShippedGame {
   /// takes the player in at once (the marker then moves on).
   bool walkToMarker(const std::function<bool()>& stop = {}) {
     const tp::NavigationMarker* start = marker();
+    const glm::vec3 spot = markedSpot();
     auto arrived = [&] {
       if (stop && stop()) return true;
-      if (shown("/HUD/Controls/ActionButton")) return true;
+      // A door on the way offers the button too; only the marked zone's counts.
+      if (shown("/HUD/Controls/ActionButton") && glm::distance(playerAt(), spot) < 3) return true;
       auto now = tp::NavigationMarker::visibleMarkers();
       return now.empty() || now.front().marker != start;
     };
-    return walkTo(markedSpot(), arrived, 0.3f);
+    return walkTo(spot, arrived, 0.3f);
   }
 
   /// The axes that move the player along the world direction `d` (the

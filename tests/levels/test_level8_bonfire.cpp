@@ -21,7 +21,19 @@ const std::string kLevelPath = "/Activities/Level8";
 class Bonfire : public BackyardLevel {
  protected:
   std::string countdown() { return textOf(kLevelPath + "/Countdown/Back/Time"); }
-  void waitTillTheOwnerGoesIn() { ASSERT_TRUE(waitForOwnerHeadingTo(0, 60)) << "the owner's route leaves the yard"; }
+  void waitTillTheOwnerGoesIn() {
+    ASSERT_TRUE(waitForOwnerHeadingTo(0, 60))
+        << "the owner's route leaves the yard; he is at " << owner().node().position().x << ", "
+        << owner().node().position().z << " " << EnemySightNew::stateName(owner().state) << " heading to "
+        << owner().wayPointInd << ", the player at " << playerAt().x << ", " << playerAt().z;
+  }
+  /// The shed door, opened (or closed behind) from the lawn with the door button.
+  void shedDoor() {
+    ASSERT_TRUE(walkTo(glm::vec3(13, 0, 22.8f), [&] { return seen(); }, 0.3f));
+    ASSERT_TRUE(runUntil([&] { return shown("/HUD/Controls/DoorButton"); }, 1)) << "the shed door offers its button";
+    ASSERT_TRUE(click("/HUD/Controls/DoorButton"));
+    run(1.2);
+  }
   void goToMarker() {
     ASSERT_TRUE(walkToMarker([&] { return seen(); })) << "the way to the marker is walkable";
     ASSERT_FALSE(seen()) << "spotted on the way, the player at " << playerAt().x << ", " << playerAt().z;
@@ -39,17 +51,17 @@ TEST_F(Bonfire, PetrolAndMatchesFetchedAndTheBonfireLitAtDuskBeforeTheCountdownE
   run(2);
   EXPECT_NE(countdown(), early);
 
-  ASSERT_NO_FATAL_FAILURE(waitTillTheOwnerGoesIn());
   ASSERT_NO_FATAL_FAILURE(goToMarker());
   ASSERT_NO_FATAL_FAILURE(pressAction("Take the petrol can"));
   ASSERT_NO_FATAL_FAILURE(watchCutscene());
   EXPECT_TRUE(shown(kLevelPath + "/CarriedCan"));
 
+  ASSERT_NO_FATAL_FAILURE(shedDoor());
   ASSERT_NO_FATAL_FAILURE(goToMarker());
   ASSERT_NO_FATAL_FAILURE(pressAction("Take the matches"));
   ASSERT_NO_FATAL_FAILURE(watchCutscene());
-
   ASSERT_NO_FATAL_FAILURE(waitTillTheOwnerGoesIn());
+  ASSERT_NO_FATAL_FAILURE(shedDoor());
   ASSERT_NO_FATAL_FAILURE(goToMarker());
   ASSERT_NO_FATAL_FAILURE(pressAction("Pour the petrol"));
   ASSERT_TRUE(shown(kLevelPath + "/PourGame"));
