@@ -273,11 +273,7 @@ class DamagedData : public ShippedGame, public ::testing::WithParamInterface<con
     if (sceneIs(name)) return true;
 
     EXPECT_GT(log.errorCount(), errorsBefore) << what << ": the refused load said nothing";
-    // The line names the scene, and the file at fault: the scene's own, or a prefab whose reference
-    // into the scene the damage broke.
-    EXPECT_THAT(errorsSince(errorsBefore),
-                ::testing::AnyOf(::testing::HasSubstr("scenes/" + name + ".json"),
-                                 ::testing::HasSubstr("cannot load scene '" + name + "': prefabs/")))
+    EXPECT_THAT(errorsSince(errorsBefore), ::testing::HasSubstr("scenes/" + name + ".json"))
         << what;
     EXPECT_TRUE(holder) << what;
     EXPECT_EQ(engine->activeScene().objectCount(), 1) << what << ": the refused scene left objects behind";
