@@ -19,15 +19,19 @@ namespace tp::app {
 namespace {
 
 constexpr double kPressPause = 1.0;       // seconds between two presses of the same kind
-constexpr float kPressReach = 4.0f;       // metres from the marker within which its button is pressed
+constexpr float kPressReach = 1.5f;       // metres from the marker within which its button is pressed outside its zone
 constexpr float kArrived = 0.8f;
 constexpr double kStuckSeconds = 1.5;
-constexpr double kLongestWait = 45;       // then the bot goes anyway
-constexpr double kHideFor = 20;          // seconds a hiding place is kept while it stays hidden
-constexpr float kHideWalk = 6;           // metres of his route ahead that a hiding place must be out of sight of
-constexpr float kPinnedWalk = 15;         // metres of his route the owner walks while a task holds the player
-constexpr long long kUiEveryFrames = 6;
-constexpr double kNoTaskPanelAfter = 60;  // seconds without a task panel: the level runs   // how often the bot looks for buttons to press
+constexpr double kLongestWait = 75;       // then the bot goes anyway
+constexpr double kHideFor = 20;           // seconds a hiding place is kept while it stays hidden
+constexpr double kForecastSeconds = 40;   // how far ahead the bot follows the owner's round
+constexpr double kTaskDwell = 8;          // seconds a task at the marker may hold the player there
+constexpr double kStandDwell = 5;         // seconds a place to wait at must stay out of his sight
+constexpr double kHideDwell = 10;         // seconds a hiding place must stay out of his sight
+constexpr float kStepAhead = 3;           // metres the bot edges on while the whole way is not clear
+constexpr float kPace = 3.2f;             // metres a second the kid walks, a little under his top speed
+constexpr long long kUiEveryFrames = 6;   // how often the bot looks for buttons to press
+constexpr double kNoTaskPanelAfter = 60;  // seconds without a task panel: the level runs
 
 float flatDistance(glm::vec3 a, glm::vec3 b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
 
@@ -99,24 +103,60 @@ void AutoplayBot::noteProgress(glm::vec3 feet, double now) {
   say("stuck: step aside", " at " + where(feet));
 }
 
-bool AutoplayBot::hide(glm::vec3 feet, double now) {
+const OwnerForecast* AutoplayBot::forecast(double now) {
   EnemySightNew* owner = scene_view::owner();
-  if (!owner) return false;
-  OwnerSight sight(*owner);
-  if (!hideSpot_ || now - hideFoundAt_ > kHideFor || sight.seesSoon(*hideSpot_, kHideWalk)) {
+  if (!owner) {
+    forecast_.reset();
+    return nullptr;
+  }
+  if (!forecast_ || forecastOf_ != owner || now - forecastAt_ >= OwnerForecast::kStep) {
+    forecast_.emplace(*owner, kForecastSeconds);
+    forecastOf_ = owner;
+    forecastAt_ = now;
+  }
+  return &*forecast_;
+}
+
+bool AutoplayBot::clearWay(const std::vector<glm::vec3>& way, double dwell, double now, float upTo) {
+  const OwnerForecast* f = forecast(now);
+  if (!f || way.empty()) return true;
+  const double start = now - forecastAt_;
+  if (f->seesAt(way.front(), start)) return false;
+  constexpr float kSample = 0.6f;
+  float walked = 0;
+  glm::vec3 end = way.front();
+  for (size_t i = 1; i < way.size() && walked < upTo; ++i) {
+    const float length = flatDistance(way[i - 1], way[i]);
+    for (float d = std::min(kSample, length); d <= length + 1e-4f && walked + d <= upTo + kSample; d += kSample) {
+      end = glm::mix(way[i - 1], way[i], length > 1e-4f ? std::min(d / length, 1.0f) : 1.0f);
+      if (f->seesAt(end, start + (walked + d) / kPace)) return false;
+    }
+    walked += length;
+    if (walked <= upTo) end = way[i];
+  }
+  const double there = start + std::min(walked, upTo) / kPace;
+  return !f->seesBetween(end, there, there + dwell);
+}
+
+bool AutoplayBot::hide(glm::vec3 feet, double now) {
+  const OwnerForecast* f = forecast(now);
+  if (!f) return false;
+  const double start = now - forecastAt_;
+  if (!hideSpot_ || now - hideFoundAt_ > kHideFor || f->seesBetween(*hideSpot_, start, start + kStandDwell)) {
     hideSpot_.reset();
     hideFoundAt_ = now;
     float best = 1e9f;
-    for (float radius : {3.0f, 6.0f, 10.0f}) {
-      for (int i = 0; i < 12; ++i) {
-        const float a = static_cast<float>(i) * 0.5236f;
+    for (float radius : {2.0f, 4.0f, 7.0f, 11.0f}) {
+      for (int i = 0; i < 16; ++i) {
+        const float a = static_cast<float>(i) * 0.3927f;
         auto p = Navigation::nearestPoint(feet + radius * glm::vec3(std::cos(a), 0, std::sin(a)));
-        if (!p || sight.seesSoon(*p, kHideWalk)) continue;
+        if (!p || std::abs(p->y - feet.y) > 1.5f) continue;
         NavPath path = Navigation::findPath(feet, *p);
         if (!path.complete() || path.length() > 2 * radius + 2 || !open(path)) continue;
-        bool crossesView = false;
-        for (glm::vec3 c : path.corners) crossesView = crossesView || sight.sees(c);
-        const float cost = path.length() + (crossesView ? 20.0f : 0.0f);
+        std::vector<glm::vec3> way{feet};
+        way.insert(way.end(), path.corners.begin(), path.corners.end());
+        if (!clearWay(way, kHideDwell, now)) continue;
+        const float cost = path.length();
         if (cost < best) best = cost, hideSpot_ = *p;
       }
       if (hideSpot_) break;
@@ -146,33 +186,38 @@ void AutoplayBot::walkTo(glm::vec3 goal, glm::vec3 feet, double now, bool carefu
     input_.setAxes(glm::vec2(sidestep_.x, sidestep_.z));
     return;
   }
-  if (careful)
-    if (EnemySightNew* owner = scene_view::owner()) {
-      OwnerSight sight(*owner);
-      if (sight.sees(feet) || sight.seesSoon(feet, kHideWalk)) {
-        if (hide(feet, now)) return;
-        glm::vec3 away = lastSafe_ && flatDistance(*lastSafe_, feet) > 0.4f ? *lastSafe_ - feet : feet - sight.position();
+  if (careful && forecast(now)) {
+    const std::vector<glm::vec3> way = walker_.way(feet);
+    const double start = now - forecastAt_;
+    if (clearWay(way, kTaskDwell, now)) {
+      waitingSince_ = -1;
+      hideSpot_.reset();
+      say("the way to the marker is clear: go");
+    } else if (clearWay(way, kStandDwell, now, kStepAhead)) {
+      waitingSince_ = -1;
+      hideSpot_.reset();
+      say("edge on out of the owner's sight");
+    } else {
+      if (waitingSince_ < 0) waitingSince_ = now;
+      if (now - waitingSince_ > kLongestWait) {
+        say("waited " + std::to_string(static_cast<int>(kLongestWait)) + " s: go on in view");
+      } else if (!forecast_->seesBetween(feet, start, start + kStandDwell)) {
+        hideSpot_.reset();
+        say("wait for the owner's round to move on", " at " + where(feet));
+        input_.setAxes(glm::vec2(0.0f));
+        return;
+      } else if (hide(feet, now)) {
+        return;
+      } else {
+        glm::vec3 away = feet - OwnerSight(*scene_view::owner()).position();
         away.y = 0;
         if (glm::length(away) > 1e-3f) axes = Walker::axesFor(glm::normalize(away));
-        say("in the owner's view: back off", " from " + where(feet));
+        say("in the owner's way, nowhere to hide: back off", " from " + where(feet));
         input_.setAxes(axes);
         return;
       }
-      lastSafe_ = feet;
-      bool exposed = false;
-      for (glm::vec3 p : walker_.ahead(feet, 0.75f, 3.0f)) exposed = exposed || sight.sees(p);
-      if (exposed) {
-        if (waitingSince_ < 0) waitingSince_ = now;
-        if (now - waitingSince_ < kLongestWait) {
-          say("wait for the owner to look away", " at " + where(feet));
-          input_.setAxes(glm::vec2(0.0f));
-          return;
-        }
-        say("waited " + std::to_string(static_cast<int>(kLongestWait)) + " s: go on in view");
-      } else {
-        waitingSince_ = -1;
-      }
     }
+  }
   input_.setAxes(axes);
   noteProgress(feet, now);
 }
@@ -202,19 +247,23 @@ void AutoplayBot::pursueMarker(glm::vec3 feet, double now) {
   // not look for a while.
   EnemySightNew* owner = scene_view::owner();
   const bool seen = owner && OwnerSight(*owner).sees(feet);
-  const bool seenSoon = owner && OwnerSight(*owner).seesSoon(feet, kPinnedWalk);
-  if (action && distance < kPressReach && seenSoon && !seen) {
-    input_.setAxes(glm::vec2(0.0f));
-    say("wait for the owner to pass before pressing", " at " + where(feet));
-    if (OwnerSight(*owner).seesSoon(feet, kHideWalk)) hide(feet, now);
-    return;
-  }
-  if (action && distance < kPressReach && !seen && now - pressedAt_ > kPressPause) {
-    input_.setAxes(glm::vec2(0.0f));
-    pressedAt_ = now;
-    if (auto p = scene_view::screenPoint(action->gameObject())) input_.tap(*p, 30);
-    say("press the action button", " at " + where(feet));
-    return;
+  const bool atZone = distance < kPressReach || scene_view::inZoneOf(*marker, feet);
+  if (action && atZone) {
+    const OwnerForecast* f = forecast(now);
+    const double start = now - forecastAt_;
+    if (f && f->seesBetween(feet, start, start + kTaskDwell)) {
+      input_.setAxes(glm::vec2(0.0f));
+      say("wait for the owner to pass before pressing", " at " + where(feet));
+      if (f->seesBetween(feet, start, start + kStandDwell)) hide(feet, now);
+      return;
+    }
+    if (now - pressedAt_ > kPressPause) {
+      input_.setAxes(glm::vec2(0.0f));
+      pressedAt_ = now;
+      if (auto p = scene_view::screenPoint(action->gameObject())) input_.tap(*p, 30);
+      say("press the action button", " at " + where(feet));
+      return;
+    }
   }
   if (distance < kArrived && !seen) {
     // There, but nothing to press yet: the zone may need the player a little

@@ -10,6 +10,7 @@
 #include "app/autoplay/autoplay_mode.h"
 #include "app/autoplay/bot_input.h"
 #include "app/autoplay/minigame_player.h"
+#include "app/autoplay/owner_forecast.h"
 #include "app/autoplay/walker.h"
 
 namespace tp::app {
@@ -42,6 +43,11 @@ class AutoplayBot {
   void noteProgress(glm::vec3 feet, double now);
   /// Walks to a place near `feet` that the owner neither sees nor will soon; false when none is found.
   bool hide(glm::vec3 feet, double now);
+  /// The owner's round over the next seconds (rebuilt as he goes), or null when he is not out.
+  const OwnerForecast* forecast(double now);
+  /// Whether walking `way` from now at the player's pace, then standing at its
+  /// end (or `upTo` metres along it) for `dwell` seconds, stays out of his sight.
+  bool clearWay(const std::vector<glm::vec3>& way, double dwell, double now, float upTo = 1e9f);
 
   AutoplayMode mode_;
   std::mt19937 random_;
@@ -60,11 +66,14 @@ class AutoplayBot {
   glm::vec3 sidestep_{0.0f};
   std::optional<glm::vec3> hideSpot_;
   double hideFoundAt_ = -1e9;
+  std::optional<OwnerForecast> forecast_;
+  const void* forecastOf_ = nullptr;
+  double forecastAt_ = -1e9;
   long long frames_ = 0;
   long long walkedFrame_ = -10;  // the last frame walkTo ran
   bool inGame_ = false;
   bool inCutscene_ = false;
-  bool started_ = false;  // the task panel was closed: the level runs  // a mini-game ran when the bot last looked
+  bool started_ = false;  // the task panel was closed: the level runs
 };
 
 }  // namespace tp::app

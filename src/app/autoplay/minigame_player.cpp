@@ -168,7 +168,14 @@ std::string MiniGamePlayer::play(Component& game, BotInput& input) {
   if (auto* m = dynamic_cast<machineMove*>(&game))
     return hold(*m, m->workSlider.get(), machineMove::kFullMark, machineMove::kStep, input);
   if (dynamic_cast<healingController*>(&game)) return healing(game, input);
-  if (dynamic_cast<touchHandler*>(&game) || dynamic_cast<DragDrop*>(&game)) {
+  if (dynamic_cast<DragDrop*>(&game)) {
+    // The dive moves only while the slider is held down.
+    auto p = screenPoint(game.gameObject());
+    if (!p) return "";
+    input.hold(*p, 30);
+    return "hold " + game.gameObject().name();
+  }
+  if (dynamic_cast<touchHandler*>(&game)) {
     auto p = screenPoint(game.gameObject());
     if (!p) return "";
     input.tap(*p, 40);

@@ -46,6 +46,7 @@ bool OwnerSight::seesSoon(glm::vec3 feet, float metres) const {
 bool OwnerSight::seesAround(glm::vec3 self, glm::vec3 feet) const {
   glm::vec3 flat = feet - self;
   flat.y = 0;
+  if (glm::length(flat) < kNoticeRadius && std::abs(feet.y - self.y) < 2.5f) return true;
   if (glm::length(flat) > kTurnSightRange) return false;
   const glm::vec3 eye = self + glm::vec3(0, owner_.heightMultiplier, 0);
   const glm::vec3 towards = feet + glm::vec3(0, 0.9f, 0) - eye;

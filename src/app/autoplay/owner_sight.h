@@ -27,11 +27,14 @@ class OwnerSight {
   /// Whether he is after the player already.
   bool chasing() const;
   glm::vec3 position() const;
+  const EnemySightNew& owner() const { return owner_; }
 
- private:
+  /// Whether he, standing at `self` and facing `facing`, would see or notice a player at `feet`.
   bool seesFrom(glm::vec3 self, glm::vec3 facing, glm::vec3 feet) const;
+  /// Whether he, turning round at `self`, would see a player at `feet` (or notice one close by).
   bool seesAround(glm::vec3 self, glm::vec3 feet) const;
 
+ private:
   const EnemySightNew& owner_;
 };
 

@@ -80,6 +80,16 @@ Button* doorButton() {
   return m && pressable(m->DoorBtn.get()) ? m->DoorBtn.get() : nullptr;
 }
 
+bool inZoneOf(const NavigationMarker& marker, glm::vec3 feet) {
+  const Node* marked = marker.target ? marker.target.get() : &marker.node();
+  for (const Ref<Collider>& c : Physics::overlapSphere(feet + glm::vec3(0, 0.5f, 0), 0.3f, ~0u, QueryTriggers::Collide)) {
+    if (!c || !c->isTrigger()) continue;
+    const Node& zone = c->node();
+    if (&zone == &marker.node() || &zone == marked || zone.isChildOf(marker.node()) || zone.isChildOf(*marked)) return true;
+  }
+  return false;
+}
+
 bool inDoorZone(glm::vec3 feet) {
   for (const Ref<Collider>& c : Physics::overlapSphere(feet + glm::vec3(0, 0.5f, 0), 0.3f, ~0u, QueryTriggers::Collide)) {
     if (!c) continue;

@@ -57,6 +57,12 @@ std::vector<glm::vec3> Walker::ahead(glm::vec3 from, float step, float reach) co
   return out;
 }
 
+std::vector<glm::vec3> Walker::way(glm::vec3 from) const {
+  std::vector<glm::vec3> out{from};
+  out.insert(out.end(), corners_.begin(), corners_.end());
+  return out;
+}
+
 float Walker::remaining(glm::vec3 from) const {
   if (!goal_) return 0;
   return flatDistance(from, *goal_);

@@ -25,6 +25,8 @@ class Walker {
   glm::vec2 axesFrom(glm::vec3 from, double now);
   /// The points ahead along the path from `from`, about every `step` metres up to `reach`.
   std::vector<glm::vec3> ahead(glm::vec3 from, float step, float reach) const;
+  /// The way left: `from`, then the path's corners.
+  std::vector<glm::vec3> way(glm::vec3 from) const;
   /// Metres left on the ground plane to the goal.
   float remaining(glm::vec3 from) const;
   NavPathStatus status() const { return status_; }
