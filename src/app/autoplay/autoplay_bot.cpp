@@ -95,6 +95,17 @@ void AutoplayBot::noteProgress(glm::vec3 feet, double now) {
     tapButton(use->gameObject(), "stuck at a door: press the action button");
     return;
   }
+  // Against a door whose zone is behind: step back into the zone, where its button shows.
+  if (auto zone = scene_view::doorZoneNear(feet, 2.5f); zone && !scene_view::inDoorZone(feet)) {
+    glm::vec3 back = *zone - feet;
+    back.y = 0;
+    if (glm::length(back) > 0.1f) {
+      sidestep_ = glm::normalize(back);
+      sidestepUntil_ = now + std::min(1.0, static_cast<double>(glm::length(back)) / 4.0);
+      say("stuck at a door: step back into its zone", " at " + where(feet));
+      return;
+    }
+  }
   // Something the path does not know stands in the way: a step to one side.
   glm::vec2 a = input_.axes();
   const float side = std::uniform_int_distribution<int>(0, 1)(random_) ? 1.0f : -1.0f;
@@ -142,17 +153,19 @@ bool AutoplayBot::hide(glm::vec3 feet, double now) {
   const OwnerForecast* f = forecast(now);
   if (!f) return false;
   const double start = now - forecastAt_;
-  if (!hideSpot_ || now - hideFoundAt_ > kHideFor || f->seesBetween(*hideSpot_, start, start + kStandDwell)) {
+  // A place chosen is kept unless he would see it soon after the bot gets there.
+  const double eta = hideSpot_ ? flatDistance(feet, *hideSpot_) / kPace : 0;
+  if (!hideSpot_ || now - hideFoundAt_ > kHideFor || f->seesBetween(*hideSpot_, start, start + eta + 2)) {
     hideSpot_.reset();
     hideFoundAt_ = now;
     float best = 1e9f;
-    for (float radius : {2.0f, 4.0f, 7.0f, 11.0f}) {
+    for (float radius : {2.0f, 4.0f, 7.0f, 11.0f, 16.0f}) {
       for (int i = 0; i < 16; ++i) {
         const float a = static_cast<float>(i) * 0.3927f;
         auto p = Navigation::nearestPoint(feet + radius * glm::vec3(std::cos(a), 0, std::sin(a)));
         if (!p || std::abs(p->y - feet.y) > 1.5f) continue;
         NavPath path = Navigation::findPath(feet, *p);
-        if (!path.complete() || path.length() > 2 * radius + 2 || !open(path)) continue;
+        if (!path.complete() || path.length() > 2 * radius + 4 || !open(path)) continue;
         std::vector<glm::vec3> way{feet};
         way.insert(way.end(), path.corners.begin(), path.corners.end());
         if (!clearWay(way, kHideDwell, now)) continue;
@@ -174,6 +187,22 @@ bool AutoplayBot::hide(glm::vec3 feet, double now) {
   return true;
 }
 
+void AutoplayBot::openDoorAhead(glm::vec3 feet, double now) {
+  if (now - pressedAt_ < 2 * kPressPause) return;
+  const std::vector<glm::vec3> ahead = walker_.ahead(feet, 0.5f, 2.0f);
+  if (ahead.empty()) return;
+  const glm::vec3 knee(0, 0.5f, 0);
+  if (Physics::lineOfSight(feet + knee, ahead.back() + knee, kDefaultRaycastLayers, QueryTriggers::Ignore)) return;
+  // A closed door across the way: its button, or the action button of a toggle door.
+  if (Button* door = scene_view::doorButton()) {
+    pressedAt_ = now;
+    tapButton(door->gameObject(), "a closed door ahead: press the door button");
+  } else if (Button* use = scene_view::actionButton(); use && scene_view::inDoorZone(feet)) {
+    pressedAt_ = now;
+    tapButton(use->gameObject(), "a closed door ahead: press the action button");
+  }
+}
+
 void AutoplayBot::walkTo(glm::vec3 goal, glm::vec3 feet, double now, bool careful) {
   if (walkedFrame_ != frames_ - 1) {
     progressAt_ = feet;
@@ -183,9 +212,10 @@ void AutoplayBot::walkTo(glm::vec3 goal, glm::vec3 feet, double now, bool carefu
   walker_.setGoal(goal, now);
   glm::vec2 axes = walker_.axesFrom(feet, now);
   if (now < sidestepUntil_) {
-    input_.setAxes(glm::vec2(sidestep_.x, sidestep_.z));
+    input_.setAxes(Walker::axesFor(sidestep_));
     return;
   }
+  openDoorAhead(feet, now);
   if (careful && forecast(now)) {
     const std::vector<glm::vec3> way = walker_.way(feet);
     const double start = now - forecastAt_;

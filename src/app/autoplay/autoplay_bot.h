@@ -41,6 +41,8 @@ class AutoplayBot {
   void pursueMarker(glm::vec3 feet, double now);
   void approachOwner(glm::vec3 feet, double now);
   void noteProgress(glm::vec3 feet, double now);
+  /// Opens a closed door across the next metres of the way with whichever button shows.
+  void openDoorAhead(glm::vec3 feet, double now);
   /// Walks to a place near `feet` that the owner neither sees nor will soon; false when none is found.
   bool hide(glm::vec3 feet, double now);
   /// The owner's round over the next seconds (rebuilt as he goes), or null when he is not out.

@@ -90,14 +90,29 @@ bool inZoneOf(const NavigationMarker& marker, glm::vec3 feet) {
   return false;
 }
 
+namespace {
+
+bool isDoorZone(const GameObject& o) {
+  return o.getComponent<DoorOpenClose>() || o.getComponent<NewDoorController>() || o.getComponent<HouseDoorController>();
+}
+
+}  // namespace
+
 bool inDoorZone(glm::vec3 feet) {
-  for (const Ref<Collider>& c : Physics::overlapSphere(feet + glm::vec3(0, 0.5f, 0), 0.3f, ~0u, QueryTriggers::Collide)) {
-    if (!c) continue;
-    GameObject& o = c->gameObject();
-    if (o.getComponent<DoorOpenClose>() || o.getComponent<NewDoorController>() || o.getComponent<HouseDoorController>())
-      return true;
-  }
+  for (const Ref<Collider>& c : Physics::overlapSphere(feet + glm::vec3(0, 0.5f, 0), 0.3f, ~0u, QueryTriggers::Collide))
+    if (c && isDoorZone(c->gameObject())) return true;
   return false;
+}
+
+std::optional<glm::vec3> doorZoneNear(glm::vec3 feet, float radius) {
+  std::optional<glm::vec3> best;
+  for (const Ref<Collider>& c : Physics::overlapSphere(feet + glm::vec3(0, 0.5f, 0), radius, ~0u, QueryTriggers::Collide)) {
+    if (!c || !c->isTrigger() || !isDoorZone(c->gameObject())) continue;
+    glm::vec3 centre = c->node().position();
+    centre.y = feet.y;
+    if (!best || glm::distance(centre, feet) < glm::distance(*best, feet)) best = centre;
+  }
+  return best;
 }
 
 Button* taskPanelCross() {
