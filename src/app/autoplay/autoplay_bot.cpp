@@ -8,6 +8,7 @@
 #include "app/autoplay/scene_view.h"
 #include "enemy/enemy_sight_new.h"
 #include "flow/game_manager.h"
+#include "interaction/action_label.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/nav/navigation.h"
@@ -26,6 +27,7 @@ constexpr double kLongestWait = 75;       // then the bot goes anyway
 constexpr double kHideFor = 20;           // seconds a hiding place is kept while it stays hidden
 constexpr double kForecastSeconds = 40;   // how far ahead the bot follows the owner's round
 constexpr double kTaskDwell = 8;          // seconds a task at the marker may hold the player there
+constexpr double kPassDwell = 2;          // seconds a zone acting on entry must stay out of his sight
 constexpr double kStandDwell = 5;         // seconds a place to wait at must stay out of his sight
 constexpr double kHideDwell = 10;         // seconds a hiding place must stay out of his sight
 constexpr float kStepAhead = 3;           // metres the bot edges on while the whole way is not clear
@@ -95,21 +97,49 @@ void AutoplayBot::noteProgress(glm::vec3 feet, double now) {
     tapButton(use->gameObject(), "stuck at a door: press the action button");
     return;
   }
-  // Against a door whose zone is behind: step back into the zone, where its button shows.
-  if (auto zone = scene_view::doorZoneNear(feet, 2.5f); zone && !scene_view::inDoorZone(feet)) {
-    glm::vec3 back = *zone - feet;
-    back.y = 0;
-    if (glm::length(back) > 0.1f) {
-      sidestep_ = glm::normalize(back);
-      sidestepUntil_ = now + std::min(1.0, static_cast<double>(glm::length(back)) / 4.0);
-      say("stuck at a door: step back into its zone", " at " + where(feet));
+  // Against a door whose zone is behind: go back into the zone, where its button shows.
+  if (auto zone = scene_view::doorZoneNear(feet, 3.0f); zone && !scene_view::inDoorZone(feet)) {
+    if (auto onMesh = Navigation::nearestPoint(*zone)) {
+      doorZone_ = *onMesh;
+      doorZoneUntil_ = now + 4;
+      say("stuck at a door: step back into its zone", " at " + where(*doorZone_));
       return;
     }
   }
-  // Something the path does not know stands in the way: a step to one side.
-  glm::vec2 a = input_.axes();
+  // Something the path does not know stands in the way (an open door's leaf, a
+  // prop): a step to a point from where the way on is clear.
+  const std::vector<glm::vec3> way = walker_.way(feet);
+  if (way.size() > 1) {
+    const glm::vec3 knee(0, 0.5f, 0), on = way[1];
+    std::optional<glm::vec3> best;
+    float bestCost = 1e9f;
+    for (float radius : {1.2f, 2.2f})
+      for (int i = 0; i < 12; ++i) {
+        const float angle = static_cast<float>(i) * 0.5236f;
+        const glm::vec3 c = feet + radius * glm::vec3(std::cos(angle), 0, std::sin(angle));
+        auto p = Navigation::nearestPoint(c);
+        if (!p || flatDistance(*p, c) > 0.3f) continue;
+        if (!Physics::lineOfSight(feet + knee, *p + knee, kDefaultRaycastLayers, QueryTriggers::Ignore) ||
+            !Physics::lineOfSight(*p + knee, on + knee, kDefaultRaycastLayers, QueryTriggers::Ignore))
+          continue;
+        const float cost = radius + flatDistance(*p, on);
+        if (cost < bestCost) bestCost = cost, best = *p;
+      }
+    if (best) {
+      glm::vec3 d = *best - feet;
+      d.y = 0;
+      sidestep_ = glm::normalize(d);
+      sidestepUntil_ = now + glm::length(d) / kPace + 0.1;
+      say("stuck: go round what stands in the way", " via " + where(*best));
+      return;
+    }
+  }
+  // Nothing better: a step to one side.
+  glm::vec3 ahead = way.size() > 1 ? way[1] - feet : glm::vec3(0, 0, 1);
+  ahead.y = 0;
+  if (glm::length(ahead) < 1e-3f) ahead = glm::vec3(0, 0, 1);
   const float side = std::uniform_int_distribution<int>(0, 1)(random_) ? 1.0f : -1.0f;
-  sidestep_ = glm::vec3(-a.y, 0, a.x) * side;
+  sidestep_ = glm::normalize(glm::vec3(-ahead.z, 0, ahead.x)) * side;
   sidestepUntil_ = now + 0.6;
   say("stuck: step aside", " at " + where(feet));
 }
@@ -215,11 +245,25 @@ void AutoplayBot::walkTo(glm::vec3 goal, glm::vec3 feet, double now, bool carefu
     input_.setAxes(Walker::axesFor(sidestep_));
     return;
   }
+  if (doorZone_ && now < doorZoneUntil_) {
+    if (Button* door = scene_view::doorButton(); door && now - pressedAt_ > kPressPause) {
+      pressedAt_ = now;
+      doorZone_.reset();
+      tapButton(door->gameObject(), "in the door's zone: press the door button");
+      input_.setAxes(glm::vec2(0.0f));
+      return;
+    }
+    Walker toZone;
+    toZone.setGoal(*doorZone_, now);
+    input_.setAxes(toZone.axesFrom(feet, now));
+    return;
+  }
+  doorZone_.reset();
   openDoorAhead(feet, now);
   if (careful && forecast(now)) {
     const std::vector<glm::vec3> way = walker_.way(feet);
     const double start = now - forecastAt_;
-    if (clearWay(way, kTaskDwell, now)) {
+    if (clearWay(way, dwell_, now)) {
       waitingSince_ = -1;
       hideSpot_.reset();
       say("the way to the marker is clear: go");
@@ -273,6 +317,8 @@ void AutoplayBot::pursueMarker(glm::vec3 feet, double now) {
     say("walk to the marker \"" + label + "\" at " + where(goal));
   }
   const float distance = flatDistance(feet, goal);
+  // A zone with an action holds the player for its task; one that acts on entry does not.
+  dwell_ = marker->gameObject().getComponent<ActionLabel>() ? kTaskDwell : kPassDwell;
   // A task may hold the player in place: start it only where the owner will
   // not look for a while.
   EnemySightNew* owner = scene_view::owner();

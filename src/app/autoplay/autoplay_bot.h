@@ -67,6 +67,9 @@ class AutoplayBot {
   double sidestepUntil_ = -1;
   glm::vec3 sidestep_{0.0f};
   std::optional<glm::vec3> hideSpot_;
+  std::optional<glm::vec3> doorZone_;  // a door's zone to go back into, to press its button
+  double doorZoneUntil_ = -1;
+  double dwell_ = 8;  // seconds the current marker's step may hold the player there
   double hideFoundAt_ = -1e9;
   std::optional<OwnerForecast> forecast_;
   const void* forecastOf_ = nullptr;
