@@ -89,7 +89,7 @@ void PhysicsSystem::add(Rigidbody& r) {
   r.setWorldId(world_.addBody(desc));
   bodies_.push_back(&r);
   indexBodies();
-  for (Collider* c : colliders()) sync(*c);  // its colliders join it now
+  for (Collider* c : collidersUnder(r.node())) sync(*c);  // its colliders join it now
 }
 
 void PhysicsSystem::remove(Rigidbody& r) {
@@ -98,7 +98,7 @@ void PhysicsSystem::remove(Rigidbody& r) {
   r.setWorldId({});
   std::erase(bodies_, &r);
   indexBodies();
-  for (Collider* c : colliders()) sync(*c);
+  for (Collider* c : collidersUnder(r.node())) sync(*c);
 }
 
 void PhysicsSystem::add(Collider2D& c) {
@@ -119,6 +119,22 @@ std::vector<Collider*> PhysicsSystem::colliders() const {
   std::vector<Collider*> out;
   for (const auto& r : byIndex_)
     if (Collider* c = r.get(); c && c->worldId()) out.push_back(c);
+  std::sort(out.begin(), out.end(), [this](Collider* a, Collider* b) {
+    return world_.serial(a->worldId()) < world_.serial(b->worldId());
+  });
+  return out;
+}
+
+std::vector<Collider*> PhysicsSystem::collidersUnder(Node& top) const {
+  // Only colliders at or below a body's node can be carried by it.
+  std::vector<Collider*> out;
+  auto walk = [&](auto& self, Node& n) -> void {
+    if (n.gameObject().getComponent<Collider>())
+      for (Collider* c : n.gameObject().getComponents<Collider>())
+        if (c->worldId() && colliderOf(c->worldId()) == c) out.push_back(c);
+    for (Node* child : n.children()) self(self, *child);
+  };
+  walk(walk, top);
   std::sort(out.begin(), out.end(), [this](Collider* a, Collider* b) {
     return world_.serial(a->worldId()) < world_.serial(b->worldId());
   });
@@ -172,7 +188,9 @@ void PhysicsSystem::queueSync(Collider& c) {
 void PhysicsSystem::nodeChanged(Node& node) {
   PhysicsSystem* p = find();
   if (!p) return;
-  for (const auto& component : node.gameObject().components())
+  GameObject& object = node.gameObject();
+  if (!object.getComponent<Collider>()) return;  // a watched ancestor's child without one; the answer is kept
+  for (const auto& component : object.components())
     if (auto* c = dynamic_cast<Collider*>(component.get())) p->queueSync(*c);
 }
 

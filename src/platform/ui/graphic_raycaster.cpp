@@ -12,13 +12,23 @@
 
 namespace tp {
 
-std::vector<Graphic*> graphicsOf(const Canvas& canvas) {
-  std::vector<Graphic*> out;
-  forEachUIObject(canvas.gameObject(), [&](GameObject& o) {
-    if (!o.getComponent<Graphic>()) return;  // most objects have none, and this answer is kept
+namespace {
+
+// The walk of forEachUIObject without its copy of each child list: nothing
+// here changes the tree, and this runs for every pointer raycast.
+void collectGraphics(const GameObject& o, std::vector<Graphic*>& out) {
+  if (!o.activeInHierarchy()) return;
+  if (o.getComponent<Graphic>())  // most objects have none, and this answer is kept
     for (Graphic* g : o.getComponents<Graphic>())
       if (g->isActiveAndEnabled()) out.push_back(g);
-  });
+  for (const Node* c : o.node().children()) collectGraphics(c->gameObject(), out);
+}
+
+}  // namespace
+
+std::vector<Graphic*> graphicsOf(const Canvas& canvas) {
+  std::vector<Graphic*> out;
+  collectGraphics(canvas.gameObject(), out);
   return out;
 }
 
