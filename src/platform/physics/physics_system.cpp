@@ -29,6 +29,11 @@ const char* callbackName(ContactPhase phase, bool twoD) {
   return "";
 }
 
+// The change hook runs on every write to a watched node: it keeps the physics it
+// found for the running engine instead of searching the systems each time.
+const Engine* hookEngine = nullptr;
+PhysicsSystem* hookPhysics = nullptr;
+
 }  // namespace
 
 struct PhysicsSystem::Impl2D {
@@ -36,7 +41,9 @@ struct PhysicsSystem::Impl2D {
 };
 
 PhysicsSystem::PhysicsSystem() : impl2D_(std::make_unique<Impl2D>()) { Node::setChangeHook(&PhysicsSystem::nodeChanged); }
-PhysicsSystem::~PhysicsSystem() = default;
+PhysicsSystem::~PhysicsSystem() {
+  if (hookPhysics == this) hookEngine = nullptr, hookPhysics = nullptr;
+}
 
 PhysicsSystem* PhysicsSystem::find() { return Engine::exists() ? Engine::current().findSystem<PhysicsSystem>() : nullptr; }
 
@@ -186,8 +193,12 @@ void PhysicsSystem::queueSync(Collider& c) {
 }
 
 void PhysicsSystem::nodeChanged(Node& node) {
-  PhysicsSystem* p = find();
+  if (!Engine::exists()) return;
+  const Engine& engine = Engine::current();
+  PhysicsSystem* p = hookEngine == &engine ? hookPhysics : find();
   if (!p) return;
+  hookEngine = &engine;  // systems stay until their engine ends, which ends this one
+  hookPhysics = p;
   GameObject& object = node.gameObject();
   if (!object.getComponent<Collider>()) return;  // a watched ancestor's child without one; the answer is kept
   for (const auto& component : object.components())
