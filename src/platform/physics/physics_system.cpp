@@ -199,10 +199,14 @@ void PhysicsSystem::nodeChanged(Node& node) {
   if (!p) return;
   hookEngine = &engine;  // systems stay until their engine ends, which ends this one
   hookPhysics = p;
-  GameObject& object = node.gameObject();
-  if (!object.getComponent<Collider>()) return;  // a watched ancestor's child without one; the answer is kept
-  for (const auto& component : object.components())
-    if (auto* c = dynamic_cast<Collider*>(component.get())) p->queueSync(*c);
+  // The first collider is a kept answer; the components before it are none.
+  const GameObject& object = node.gameObject();
+  const Collider* first = object.getComponent<Collider>();
+  if (!first) return;
+  const auto& list = object.components();
+  auto at = std::find_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == first; });
+  for (; at != list.end(); ++at)
+    if (auto* c = dynamic_cast<Collider*>(at->get())) p->queueSync(*c);
 }
 
 void PhysicsSystem::indexBodies() {

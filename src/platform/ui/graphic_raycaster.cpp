@@ -18,9 +18,13 @@ namespace {
 // here changes the tree, and this runs for every pointer raycast.
 void collectGraphics(const GameObject& o, std::vector<Graphic*>& out) {
   if (!o.activeInHierarchy()) return;
-  if (o.getComponent<Graphic>())  // most objects have none, and this answer is kept
-    for (Graphic* g : o.getComponents<Graphic>())
-      if (g->isActiveAndEnabled()) out.push_back(g);
+  // Most objects have no graphic, and this answer is kept; those before the first are none.
+  if (const Graphic* first = o.getComponent<Graphic>()) {
+    const auto& list = o.components();
+    auto at = std::find_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == first; });
+    for (; at != list.end(); ++at)
+      if (auto* g = dynamic_cast<Graphic*>(at->get()); g && g->isActiveAndEnabled()) out.push_back(g);
+  }
   for (const Node* c : o.node().children()) collectGraphics(c->gameObject(), out);
 }
 
