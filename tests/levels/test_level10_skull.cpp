@@ -22,7 +22,7 @@ TEST_F(SkullLevel, DisguisedFindingTheSkullHealingTheDogAndHidingItInTheAtticWin
   startLevel(kLevel);
   readTheTask();
 
-  // The disguise by the front door.
+  // The disguise from the coat rack in the garage.
   doMarkedStep(L + "/CoatRackZone", "Put on the disguise");
   ASSERT_TRUE(runUntil([&] { return active(L + "/BoxZone"); }, 3));
   EXPECT_EQ(PlayerPrefsManager::ManPref(), 1) << "the disguise is the outfit the game remembers " << errors();
@@ -78,7 +78,7 @@ TEST_F(SkullLevel, DisguisedFindingTheSkullHealingTheDogAndHidingItInTheAtticWin
 TEST_F(SkullLevel, RunningIntoTheOwnerLosesTheLevel) {
   startLevel(kLevel);
   readTheTask();
-  for (int i = 0; i < 20 && !caught(); ++i) walkTo(owner()->node().position(), 1.0f, [&] { return caught(); }, 1);
+  for (int i = 0; i < 120 && !caught(); ++i) walkTo(owner()->node().position(), 0.5f, [&] { return caught(); }, 0.5, true);
   ASSERT_TRUE(runUntil([&] { return active("/PanelCanvas/LosePanel"); }, 12)) << "the owner never caught the player";
   EXPECT_EQ(lastEvent(), "Levelfailed9");
   EXPECT_EQ(PlayerPrefsManager::ActivityPref(), 9);

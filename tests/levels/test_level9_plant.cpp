@@ -27,6 +27,11 @@ class PlantLevel : public LevelPlay {
     ASSERT_FALSE(path.empty());
     drag(screenOf(container + "/Holder/" + tool), path, 8, 20);
     run(1.5);
+    int left = 0;
+    for (const tp::Node* child : object(container).node().children())
+      if (child->gameObject().compareTag("front") && child->gameObject().activeSelf()) ++left;
+    EXPECT_EQ(left, 0) << "pieces left under " << container << "; the first at screen " << path[0].x << ", " << path[0].y
+                       << " the tool at " << screenOf(container + "/Holder/" + tool).x << ", " << screenOf(container + "/Holder/" + tool).y;
   }
 };
 
@@ -96,7 +101,7 @@ TEST_F(PlantLevel, TendingThePlantAndPuttingItInTheSunWinsTheLevel) {
 TEST_F(PlantLevel, WalkingIntoTheOwnersWayInTheBackyardLosesTheLevel) {
   startLevel(kLevel);
   readTheTask();
-  for (int i = 0; i < 20 && !caught(); ++i) walkTo(owner()->node().position(), 1.0f, [&] { return caught(); }, 1);
+  for (int i = 0; i < 120 && !caught(); ++i) walkTo(owner()->node().position(), 0.5f, [&] { return caught(); }, 0.5, true);
   ASSERT_TRUE(runUntil([&] { return active("/PanelCanvas/LosePanel"); }, 12)) << "the owner never caught the player";
   EXPECT_EQ(lastEvent(), "Levelfailed8");
   EXPECT_EQ(PlayerPrefsManager::ActivityPref(), 8);

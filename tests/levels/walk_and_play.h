@@ -71,7 +71,7 @@ class LevelPlay : public e2e::ShippedGame {
 
   /// Holds the joystick towards `to` along a navmesh path until the player is
   /// within `near` of it or `stop` holds (true), or `limit` seconds pass.
-  bool walkTo(glm::vec3 to, float near, const std::function<bool()>& stop, double limit = 40) {
+  bool walkTo(glm::vec3 to, float near, const std::function<bool()>& stop, double limit = 40, bool quiet = false) {
     tp::NavPath path = tp::Navigation::findPath(playerAt(), to);
     std::vector<glm::vec3> corners = path.corners;
     if (corners.empty()) corners.push_back(to);
@@ -94,9 +94,11 @@ class LevelPlay : public e2e::ShippedGame {
     }
     steer(glm::vec3(0));
     frame();
-    if (!arrived) {
+    if (!arrived && !quiet) {
       std::string why = "walk: path status " + std::to_string(int(path.status)) + ", corners";
       for (glm::vec3 c : corners) why += " (" + std::to_string(c.x) + ", " + std::to_string(c.y) + ", " + std::to_string(c.z) + ")";
+      if (EnemySightNew* e = owner())
+        why += "; the owner at " + std::to_string(e->node().position().x) + ", " + std::to_string(e->node().position().z) + " in state " + EnemySightNew::stateName(e->state);
       ADD_FAILURE() << why;
     }
     return arrived;
@@ -119,7 +121,8 @@ class LevelPlay : public e2e::ShippedGame {
     tp::Input::setAxis("Vertical", glm::dot(world, forward));
   }
 
-  /// Waits until the owner is at least `distance` from `place` and moving away from it.
+  /// Waits until the owner is at least `distance` from `place` and from the
+  /// player, and moving away from `place`.
   bool waitForOwnerAway(glm::vec3 place, float distance, double limit = 60) {
     glm::vec3 last = owner() ? owner()->node().position() : glm::vec3(0);
     const bool away = runUntil(
@@ -127,7 +130,8 @@ class LevelPlay : public e2e::ShippedGame {
           EnemySightNew* e = owner();
           if (!e) return true;
           glm::vec3 now = e->node().position();
-          bool away = glm::distance(now, place) > distance && glm::distance(now, place) > glm::distance(last, place);
+          bool away = glm::distance(now, place) > distance && glm::distance(now, playerAt()) > distance &&
+                      glm::distance(now, place) > glm::distance(last, place);
           last = now;
           return away;
         },
