@@ -141,6 +141,13 @@ class LevelPlay : public e2e::ShippedGame {
     return away;
   }
 
+  /// Waits until the owner walks towards point `index` of his route.
+  bool waitForOwnerHeadingFor(int index, double limit = 60) {
+    const bool heading = runUntil([&] { return !owner() || owner()->wayPointInd == index; }, limit);
+    if (!heading) ADD_FAILURE() << "the owner never headed for point " << index << "; he heads for " << owner()->wayPointInd;
+    return heading;
+  }
+
   /// Walks onto the marked step's zone and presses the action button there.
   void doMarkedStep(const std::string& zone, const std::string& says) {
     const tp::NavigationMarker* marker = shownMarker();
