@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "camera/third_person_movement.h"
 
+#include <algorithm>
+
 #include <glm/glm.hpp>
 
 #include "platform/core/time.h"
@@ -31,7 +33,9 @@ void ThirdPersonMovement::update() {
   const float length = glm::length(input);
   if (length < kDeadZone) return;
   if (length > 1) input /= length;
-  controler->move(alongCamera(input) * speed * static_cast<float>(tp::Time::deltaTime()));
+  const float dt = static_cast<float>(tp::Time::deltaTime());
+  fallSpeed_ = controler->isGrounded() ? speed : std::min(fallSpeed_ + kGravity * dt, kMaxFall);
+  controler->move(alongCamera(input) * speed * dt + glm::vec3(0, -fallSpeed_ * dt, 0));
 }
 
 void ThirdPersonMovement::bind(tp::Binder<ThirdPersonMovement>& b) {

@@ -13,13 +13,22 @@ class CharacterController;
 /// without a camera), capped at length 1 so that a diagonal is no faster
 /// than a straight walk, and moved at `speed` units per second with
 /// collisions. Input shorter than kDeadZone moves nothing.
+///
+/// A capsule move has no gravity of its own, so a walk also presses down:
+/// on the ground by as much as it goes forward (it keeps to ramps and stairs
+/// down to 45 degrees), in the air by a fall that gathers speed at kGravity.
 class ThirdPersonMovement : public tp::Component {
  public:
   static constexpr float kDeadZone = 0.1f;
+  static constexpr float kGravity = 9.81f;
+  static constexpr float kMaxFall = 20;
 
   tp::Ref<tp::CharacterController> controler;
   float speed = 6;
 
   void update() override;
   static void bind(tp::Binder<ThirdPersonMovement>& b);
+
+ private:
+  float fallSpeed_ = 0;
 };

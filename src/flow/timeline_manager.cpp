@@ -28,7 +28,8 @@ void TimelineManager::isTimeLine(bool status) {
   game.controls->setActive(!status);
   CutsceneCamera->gameObject().setActive(status);
   for (auto& fade : Fade) fade->alpha = status ? 0.0f : 1.0f;
-  if (status) game.Mavrel->setActive(false);
+  // An owner knocked out or shocked is gone after a while; a later cutscene has no owner to hide.
+  if (status && game.Mavrel) game.Mavrel->setActive(false);
   for (auto& object : CutscenesHideObjects) object->setActive(!status);
   for (auto& object : CutscenesShowObject) object->setActive(status);
 }

@@ -117,5 +117,45 @@ TEST_F(Walk, AWallStopsTheWalk) {
   EXPECT_LT(at().z, 3 - 0.5f + 0.02f) << "the capsule's radius from the wall's face";
 }
 
+TEST_F(Walk, AWalkOffALedgeFallsToTheFloor) {
+  glm::vec3 moved = walk(1, 0, 60, {-10, 2, -10});
+  EXPECT_GT(moved.x, 4) << "it still walks while it falls";
+  EXPECT_NEAR(at().y, 0, 0.05f) << "on the floor, not left in the air";
+}
+
+TEST_F(Walk, StandingStillInTheAirDoesNotFall) {
+  walk(0.05f, 0, 30, {-10, 2, -10});
+  EXPECT_FLOAT_EQ(at().y, 2) << "below the dead zone nothing moves";
+}
+
+/// A ramp falling 30 degrees towards +x, from y = 2 at x = 0 to the floor.
+class WalkDown : public CameraTest {
+ protected:
+  void SetUp() override {
+    load(R"({"name": "Floor", "position": [0, -0.5, 0], "scale": [50, 1, 50], "components": [{"type": "BoxCollider"}]},
+            {"name": "Top", "position": [-5, 1, 0], "scale": [10, 2, 10], "components": [{"type": "BoxCollider"}]},
+            {"name": "Ramp", "position": [1.732, 1, 0], "rotation": [0, 0, -30], "components": [
+              {"type": "BoxCollider", "center": [0, -0.05, 0], "size": [4, 0.1, 10]}]},
+            {"name": "Camera", "tag": "MainCamera", "position": [0, 3, -5], "rotation": [15, 0, 0], "components": [{"type": "Camera"}]},
+            {"id": "player", "name": "Player", "position": [-1, 2.01, 0], "components": [
+              {"type": "CharacterController", "center": [0, 1, 0]},
+              {"type": "ThirdPersonMovement", "controler": "player", "speed": 4}]})");
+    frame();
+  }
+};
+
+TEST_F(WalkDown, ARampIsWalkedDownOnItsSurface) {
+  tp::Input::setAxis("Horizontal", 1);
+  float worstGap = 0;
+  for (int i = 0; i < 60; ++i) {
+    frame();
+    const glm::vec3 p = object("Player").node().position();
+    if (p.x > 0.5f && p.x < 3) worstGap = std::max(worstGap, p.y - (2 - p.x * 0.57735f));
+  }
+  tp::Input::setAxis("Horizontal", 0);
+  EXPECT_LT(worstGap, 0.15f) << "the walk keeps to the slope instead of flying off its top";
+  EXPECT_NEAR(object("Player").node().position().y, 0, 0.05f) << "down on the floor at its foot";
+}
+
 }  // namespace
 }  // namespace cameratest

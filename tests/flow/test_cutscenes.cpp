@@ -130,6 +130,19 @@ TEST_F(Cutscenes, TheCutsceneViewHidesTheGameplayAndTheEnemyAndTheGameplayViewRe
   EXPECT_TRUE(object("PlayOnly").activeSelf());
 }
 
+TEST_F(Cutscenes, ACutsceneAfterTheEnemyWasRemovedStillSwitchesTheWholeView) {
+  GameManager& g = game();
+  tp::GameObject::destroy(*g.Mavrel);
+  run(1);
+  ASSERT_FALSE(g.Mavrel);
+  manager().isTimeLine(true);
+  EXPECT_FALSE(g.player->activeSelf());
+  EXPECT_TRUE(object("CutsceneCamera").activeSelf());
+  EXPECT_TRUE(object("CutOnly").activeSelf()) << "the view switch went on past the missing enemy";
+  EXPECT_FALSE(object("PlayOnly").activeSelf());
+  EXPECT_EQ(log.errorCount(), 0);
+}
+
 class TimelineEventsTest : public FlowTest {};
 
 TEST_F(TimelineEventsTest, FireOnEveryActivationAndDeactivation) {

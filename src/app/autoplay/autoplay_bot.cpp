@@ -85,6 +85,12 @@ void AutoplayBot::noteProgress(glm::vec3 feet, double now) {
     tapButton(door->gameObject(), "stuck at a door: press the door button");
     return;
   }
+  // Toggle doors offer the action button instead.
+  if (Button* use = scene_view::actionButton(); use && scene_view::inDoorZone(feet) && now - pressedAt_ > kPressPause) {
+    pressedAt_ = now;
+    tapButton(use->gameObject(), "stuck at a door: press the action button");
+    return;
+  }
   // Something the path does not know stands in the way: a step to one side.
   glm::vec2 a = input_.axes();
   const float side = std::uniform_int_distribution<int>(0, 1)(random_) ? 1.0f : -1.0f;

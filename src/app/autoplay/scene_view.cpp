@@ -5,12 +5,17 @@
 #include <cctype>
 #include <string_view>
 
+#include "enemy/door_open_close.h"
 #include "enemy/enemy_sight_new.h"
+#include "enemy/house_door_controller.h"
+#include "enemy/new_door_controller.h"
 #include "flow/game_manager.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/cutscene/cutscene_director.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
 #include "platform/render/camera.h"
 #include "platform/ui/button.h"
 #include "platform/ui/navigation_marker.h"
@@ -73,6 +78,16 @@ Button* actionButton() {
 Button* doorButton() {
   GameManager* m = gameManager();
   return m && pressable(m->DoorBtn.get()) ? m->DoorBtn.get() : nullptr;
+}
+
+bool inDoorZone(glm::vec3 feet) {
+  for (const Ref<Collider>& c : Physics::overlapSphere(feet + glm::vec3(0, 0.5f, 0), 0.3f, ~0u, QueryTriggers::Collide)) {
+    if (!c) continue;
+    GameObject& o = c->gameObject();
+    if (o.getComponent<DoorOpenClose>() || o.getComponent<NewDoorController>() || o.getComponent<HouseDoorController>())
+      return true;
+  }
+  return false;
 }
 
 Button* taskPanelCross() {

@@ -36,6 +36,8 @@ glm::vec3 markerPoint(const NavigationMarker& marker);
 /// The action or door button when it shows and can be pressed.
 Button* actionButton();
 Button* doorButton();
+/// Whether the player's feet stand in a door's trigger zone.
+bool inDoorZone(glm::vec3 feet);
 /// The task panel's cross once it can be pressed.
 Button* taskPanelCross();
 /// A shown "next" / "continue" / "close" button of a dialogue or notice panel

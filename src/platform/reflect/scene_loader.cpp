@@ -251,11 +251,15 @@ std::unique_ptr<Scene> SceneLoader::load(std::string_view sceneName) {
     error("scene name '" + std::string(sceneName) + "' is refused: use letters, digits, '_' or '-'");
     return nullptr;
   }
+  const std::string label = "scenes/" + std::string(sceneName) + ".json";
   try {
     Json file = assets::readJson("scenes", sceneName);
-    return parse(file, "scenes/" + std::string(sceneName) + ".json", std::string(sceneName));
+    return parse(file, label, std::string(sceneName));
   } catch (const std::exception& e) {
-    error(std::string("cannot load scene '") + std::string(sceneName) + "': " + e.what());
+    // A fault inside a prefab names the prefab's file; the line names the scene's too.
+    std::string what = e.what();
+    if (what.rfind(label, 0) != 0) what = label + ", in " + what;
+    error(std::string("cannot load scene '") + std::string(sceneName) + "': " + what);
     return nullptr;
   }
 }

@@ -259,6 +259,24 @@ TEST_F(Loader, AFailedSceneLoadLeavesTheCurrentSceneAndLogsOneLine) {
   EXPECT_TRUE(log.contains("is refused"));
 }
 
+TEST_F(Loader, AStrictLoadRefusedForAFaultInsideAPrefabNamesTheSceneAndThePrefab) {
+  test::StrictLoads strict;
+  ScopedLogCapture log;
+  TempDir temp;
+  std::filesystem::create_directories(temp.path() / "scenes");
+  std::filesystem::create_directories(temp.path() / "prefabs");
+  std::ofstream(temp.path() / "scenes" / "Level.json") << R"({"objects": [{"name": "A"}, {"prefab": "Part"}]})";
+  std::ofstream(temp.path() / "prefabs" / "Part.json")
+      << R"({"objects": [{"name": "Part", "components": [{"type": "Holder", "target": "nobody"}]}]})";
+  assets::setRoot(temp.path());
+  auto scene = SceneLoader::load("Level");
+  assets::setRoot({});
+  EXPECT_EQ(scene, nullptr);
+  ASSERT_EQ(log.errorCount(), 1);
+  EXPECT_TRUE(log.contains("scenes/Level.json, in prefabs/Part.json")) << log.sink().lines.front().text;
+  EXPECT_TRUE(log.contains("'nobody'"));
+}
+
 TEST_F(Loader, PrefabInstancesTakeOverridesAndKeepTheirOwnIdsLocal) {
   TempDir temp;
   const std::filesystem::path& dir = temp.path();

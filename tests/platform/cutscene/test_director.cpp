@@ -223,7 +223,7 @@ TEST(DirectorScene, ASceneDirectorBindsItsObjectsAndRunsItsStopCallsFromTheScene
   EXPECT_TRUE(cam->activeSelf());
   EXPECT_EQ(log.count("finds no object for 'CutsceneTitle'"), 1);
   auto* director = engine.activeScene().findByPath("Director")->getComponent<CutsceneDirector>();
-  Registry::invoke(*director, "SetTime", Value{3.9f});
+  Registry::invoke(*director, "SetTime", Value{static_cast<float>(director->duration() - 0.1)});
   engine.step(0.25);
   EXPECT_TRUE(done->activeSelf());
   EXPECT_FALSE(cam->activeSelf());
