@@ -273,10 +273,7 @@ class DamagedData : public ShippedGame, public ::testing::WithParamInterface<con
     if (sceneIs(name)) return true;
 
     EXPECT_GT(log.errorCount(), errorsBefore) << what << ": the refused load said nothing";
-    // A reference from a prefab to an object the damage removed is named in the prefab's file.
-    EXPECT_THAT(errorsSince(errorsBefore),
-                ::testing::AnyOf(::testing::HasSubstr("scenes/" + name + ".json"), ::testing::HasSubstr("prefabs/")))
-        << what;
+    EXPECT_THAT(errorsSince(errorsBefore), ::testing::HasSubstr("scenes/" + name + ".json")) << what;
     EXPECT_TRUE(holder) << what;
     EXPECT_EQ(engine->activeScene().objectCount(), 1) << what << ": the refused scene left objects behind";
     EXPECT_EQ(engine->persistentScene().objectCount(), persistent) << what;
