@@ -69,11 +69,11 @@ TEST_F(CaughtByTheOwner, ThePatrollingOwnerSeesChasesAndCatchesThePlayerAndTheLe
 
   // The player opens the front door with the door button,
   auto seen = [&] { return owner.state == S::CHASE || owner.state == S::ATTACK; };
-  ASSERT_TRUE(walkTo(glm::vec3(0, 0, -12.5f), seen));
+  ASSERT_TRUE(walkTo(glm::vec3(0, 0, -4), seen));
   ASSERT_TRUE(click("/HUD/Controls/DoorButton")) << "the door button is offered at the front door";
   run(1.6);
-  // sneaks in round the hall wall and stops in the living room.
-  for (glm::vec3 point : {glm::vec3(0, 0, -8), glm::vec3(8.4f, 0, -8), glm::vec3(8.4f, 0, -1), glm::vec3(3, 0, -1)})
+  // sneaks into the hall, which the owner's route crosses, and waits there.
+  for (glm::vec3 point : {glm::vec3(0, 0, -1), glm::vec3(-1, 0, 0)})
     ASSERT_TRUE(walkTo(point, seen)) << "the player got stuck on the way to " << point.x << ", " << point.z;
   ASSERT_TRUE(runUntil(seen, 40)) << "the owner never saw the player";
   EXPECT_EQ(owner.target.get(), &object("/Player"));

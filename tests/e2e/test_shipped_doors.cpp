@@ -76,27 +76,35 @@ TEST_P(ShippedDoors, OpensForThePlayerAtItAndLetsThemThrough) {
   }
   run(1.6);
   EXPECT_NEAR(yaw(d.leaf), d.openYaw, 0.5f);
-  EXPECT_TRUE(walkTo(d.beyond)) << "the open doorway lets the player (1.5 times as tall in this level) through";
+  EXPECT_TRUE(walkTo(d.beyond)) << "the open doorway lets the player (1.5 times as tall in this level) through; stuck at "
+                                << object("/Player").node().position().x << ", "
+                                << object("/Player").node().position().y << ", "
+                                << object("/Player").node().position().z;
   EXPECT_EQ(log.errorCount(), 0) << errors();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Doors, ShippedDoors,
     ::testing::Values(
-        ShippedDoor{"FrontDoor", {0, 0, -12.6f}, "/HUD/Controls/DoorButton", "/Doors/FrontDoor/Leaf", 90, {0, 0, -8}},
-        ShippedDoor{"Fridge", {-6.45f, 0, 8.5f}, "/HUD/Controls/ActionButton", "/Doors/FridgeDoor/Leaf", 90,
-                    {-6.45f, 0, 8.5f}},
-        ShippedDoor{"ShedFromOutside", {7.5f, 0, -18.5f}, "/HUD/Controls/DoorButton", "/Doors/ShedDoor/Leaf", 90,
-                    {7.5f, 0, -13}},
-        ShippedDoor{"ShedFromInside", {7.5f, 0, -12.2f}, "/HUD/Controls/DoorButton", "/Doors/ShedDoor/Leaf", -90,
-                    {7.5f, 0, -17}},
-        ShippedDoor{"Garage", {-15, 0, 10.4f}, nullptr, "/Doors/GarageDoor/Leaf", 90, {-15, 0, 14.5f}}),
+        ShippedDoor{"FrontDoor", {0, 0, -4}, "/HUD/Controls/DoorButton", "/House/HouseDoors/FrontDoor/Leaf", 90,
+                    {0, 0, 1}},
+        ShippedDoor{"BackDoorFromTheKitchen", {-8, 0, 12.8f}, "/HUD/Controls/ActionButton",
+                    "/House/HouseDoors/BackDoor/Leaf", 90, {-8, 0, 16}},
+        ShippedDoor{"BackDoorFromTheYard", {-8, 0, 15.4f}, "/HUD/Controls/ActionButton",
+                    "/House/HouseDoors/BackDoor/Leaf", 90, {-8, 0, 12}},
+        ShippedDoor{"Fridge", {-10.8f, 0, 11.6f}, "/HUD/Controls/ActionButton", "/House/HouseDoors/FridgeDoor/Leaf", 90,
+                    {-10.8f, 0, 11.6f}},
+        ShippedDoor{"ShedFromOutside", {13, 0, 23}, "/HUD/Controls/DoorButton", "/House/HouseDoors/ShedDoor/Leaf", 90,
+                    {13, 0, 27}},
+        ShippedDoor{"ShedFromInside", {13, 0, 25.9f}, "/HUD/Controls/DoorButton", "/House/HouseDoors/ShedDoor/Leaf", -90,
+                    {13, 0, 22}},
+        ShippedDoor{"Garage", {9, 0, -3.5f}, nullptr, "/House/HouseDoors/GarageDoor/Leaf", 90, {9, 0, 1.5f}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ShippedDoors, TheShutFrontDoorKeepsThePlayerOut) {
   enterLevel();
-  EXPECT_FALSE(walkTo({0, 0, -8}));
-  EXPECT_LT(object("/Player").node().position().z, -10.3f);
+  EXPECT_FALSE(walkTo({0, 0, 1}));
+  EXPECT_LT(object("/Player").node().position().z, -2.3f);
 }
 
 }  // namespace

@@ -1,0 +1,92 @@
+// SPDX-License-Identifier: MIT
+// The shipped house: its navmesh joins every room a level sends the player or
+// the owner to, and its walls and floors stop sight between rooms while its
+// doorways do not.
+#include <cmath>
+
+#include "e2e_fixture.h"
+#include "flow/level_facts.h"
+#include "platform/nav/nav_query.h"
+#include "platform/nav/nav_system.h"
+#include "platform/physics/physics.h"
+
+namespace e2e {
+namespace {
+
+constexpr glm::vec3 kPavement{0, 0, -11.5f};
+
+struct Place {
+  const char* name;
+  glm::vec3 at;  // on the room's floor
+};
+void PrintTo(const Place& p, std::ostream* os) { *os << p.name; }
+
+class InTheShippedHouse : public ShippedGame {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(tp::SceneManager::loadSceneNow(kGamePlayScene)) << errors();
+    frame();
+  }
+  const tp::NavQuery& nav() {
+    const tp::NavQuery* q = tp::NavSystem::get().query();
+    if (!q) throw std::logic_error("the gameplay scene has no navmesh");
+    return *q;
+  }
+};
+
+class EveryRoom : public InTheShippedHouse, public ::testing::WithParamInterface<Place> {};
+
+TEST_P(EveryRoom, IsReachedOnTheNavmeshFromThePavement) {
+  const Place p = GetParam();
+  const tp::NavPath path = nav().findPath(kPavement, p.at);
+  ASSERT_TRUE(path.complete()) << tp::toString(path.status);
+  ASSERT_FALSE(path.corners.empty());
+  const glm::vec3 end = path.corners.back();
+  EXPECT_LT(glm::distance(glm::vec2(end.x, end.z), glm::vec2(p.at.x, p.at.z)), 0.2f);
+  EXPECT_NEAR(end.y, p.at.y, 0.3f) << "the path ends on the room's own floor";
+  EXPECT_EQ(log.errorCount(), 0) << errors();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    House, EveryRoom,
+    ::testing::Values(Place{"Hall", {0, 0, 2}}, Place{"LivingRoom", {-7, 0, 2}}, Place{"Kitchen", {-8, 0, 10}},
+                      Place{"Study", {-1, 0, 10}}, Place{"Bathroom", {4, 0, 10}}, Place{"Garage", {9, 0, 2}},
+                      Place{"Utility", {9, 0, 10}}, Place{"Drive", {12, 0, -9}}, Place{"Landing", {6, 3, 2}},
+                      Place{"Bedroom", {-7, 3, 6}}, Place{"UpstairsBathroom", {7, 3, 10}},
+                      Place{"SpareRoom", {0, 3, 10}}, Place{"BasementFront", {0, -3, 2}},
+                      Place{"BasementBack", {-5, -3, 7}}, Place{"Backyard", {0, 0, 24}},
+                      Place{"InsideTheShed", {13, 0, 27}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(InTheShippedHouse, TheAtticHasAFloorThatOnlyTheHatchLeadsTo) {
+  ASSERT_TRUE(nav().nearestPoint({0, 6, 5}).has_value()) << "no navmesh on the attic floor";
+  EXPECT_FALSE(nav().findPath(kPavement, {0, 6, 5}).complete()) << "the ladder is not walked";
+}
+
+struct Sight {
+  const char* name;
+  glm::vec3 from, to;  // at the owner's eye height
+  bool clear;
+};
+void PrintTo(const Sight& s, std::ostream* os) { *os << s.name; }
+
+class SightInTheHouse : public InTheShippedHouse, public ::testing::WithParamInterface<Sight> {};
+
+TEST_P(SightInTheHouse, StopsAtWallsAndFloorsAndPassesDoorways) {
+  const Sight s = GetParam();
+  EXPECT_EQ(tp::Physics::lineOfSight(s.from, s.to), s.clear);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    House, SightInTheHouse,
+    ::testing::Values(Sight{"LivingRoomToKitchenThroughTheWall", {-7, 1.5f, 2}, {-7, 1.5f, 10}, false},
+                      Sight{"HallToStudyThroughItsDoorway", {0, 1.5f, 2}, {0, 1.5f, 10}, true},
+                      Sight{"HallToLivingRoomBesideTheDoorway", {0, 1.5f, 4.5f}, {-7, 1.5f, 4.5f}, false},
+                      Sight{"HallToLivingRoomThroughTheDoorway", {0, 1.5f, 2}, {-7, 1.5f, 2}, true},
+                      Sight{"HallToTheLandingAbove", {0, 1.5f, 2}, {0, 4.5f, 2}, false},
+                      Sight{"StreetToHallThroughTheShutFrontDoor", {0, 1.5f, -8}, {0, 1.5f, 2}, false},
+                      Sight{"GarageToBasementThroughTheFloor", {9, 1.5f, 2}, {9, -1.5f, 2}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace e2e
