@@ -43,8 +43,10 @@ class Homework : public LevelPlay {
   /// the study door), walks to the marker and presses the action button there.
   void pressAtMarker(const std::string& label, const std::string& action) {
     ASSERT_EQ(markerLabel(), label);
-    if (!ownerAway()) ASSERT_TRUE(walkTo(kHideAt, 0.4f)) << "could not get back to the hall";
-    if (!ownerAway()) ASSERT_TRUE(runUntil([&] { return ownerAway(); }, 45)) << "the owner never left the study";
+    if (!ownerAway()) {
+      ASSERT_TRUE(walkTo(kHideAt, 0.4f)) << "could not get back to the hall";
+      ASSERT_TRUE(runUntil([&] { return ownerAway(); }, 45)) << "the owner never left the study";
+    }
     ASSERT_TRUE(walkTo(markerAt(), 0.3f)) << "stuck on the way to " << label;
     ASSERT_TRUE(active("/HUD/Controls/ActionButton")) << "no button at " << label;
     EXPECT_EQ(actionLabel(), action);
