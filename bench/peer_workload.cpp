@@ -88,11 +88,20 @@ class LogicObject : public Component {
   }
 };
 
+// How the peer counts: its main loop hands a physics step to the frame in which its
+// clock has gone past the step's end, and its clock reaches a step that ends exactly
+// where a frame ends only in the next frame. So after 3,000 frames (50 s) its step
+// ending at 50 s has not run: 2,499 steps. This engine runs that step in the last
+// frame (it rounds at the boundary); the bench runs and times it, but counts, like the
+// peer, only what happens in steps that end before the run does.
+double runEnd = 0;
+bool inCountedStep() { return Time::time() < runEnd - 1e-9; }
+
 class Zone : public Component {
  public:
   static inline int enters = 0, exits = 0;
-  void onTriggerEnter(Collider& other) override { enters += other.gameObject().layer() == kMover; }
-  void onTriggerExit(Collider& other) override { exits += other.gameObject().layer() == kMover; }
+  void onTriggerEnter(Collider& other) override { enters += inCountedStep() && other.gameObject().layer() == kMover; }
+  void onTriggerExit(Collider& other) override { exits += inCountedStep() && other.gameObject().layer() == kMover; }
 };
 
 /// Goes back and forth along its lane; turns back on a hit or past its bounds.
@@ -134,7 +143,8 @@ class Enemy : public Component {
   int steps = 0, rays = 0, hits = 0;
   void fixedUpdate() override {
     PhysicsTimer t;
-    ++steps;
+    const bool counted = inCountedStep();
+    steps += counted;
     auto flat = [&](glm::vec3 target) {
       glm::vec3 to = target - node().position();
       to.y = 0;
@@ -150,8 +160,9 @@ class Enemy : public Component {
     const glm::vec3 right = glm::cross(fwd, glm::vec3(0, 1, 0));
     const glm::vec3 origin = node().position();
     for (glm::vec3 d : {fwd, glm::normalize(fwd + right), glm::normalize(fwd - right)}) {
-      ++rays;
-      hits += Physics::raycast(origin, d, rayLength, rayMask).has_value();
+      const bool hit = Physics::raycast(origin, d, rayLength, rayMask).has_value();
+      rays += counted;
+      hits += counted && hit;
     }
   }
 };
@@ -265,6 +276,7 @@ int runWorkload() {
   Engine engine;
   engine.addSystem(std::make_unique<TimedPhysics>());
   engine.clock().fixedDeltaTime = 1.0 / p.physicsFps;
+  runEnd = p.frames / 60.0;
   buildHouse(p);
   buildLogic(p);
   buildAreas(p);

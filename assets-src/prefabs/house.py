@@ -445,6 +445,26 @@ def street():
     return obj("HouseStreet", children=kids)
 
 
+def roof():
+    """Ceilings over the upstairs rooms beside the attic, and the attic's
+    roof; solid, so that the player's camera stays under them."""
+    y = 6
+    kids = [slab("OverBedroom", -12.1, -6, -2.1, 14.1, y + 0.1),
+            slab("OverFront", -6, 12.1, -2.1, 0, y + 0.1),
+            slab("OverBack", -6, 12.1, 10, 14.1, y + 0.1),
+            slab("OverEast", 10, 12.1, 0, 10, y + 0.1),
+            slab("AtticRoof", -6.1, 10.1, -0.1, 10.1, y + 2.1)]
+    return obj("HouseRoof", children=kids)
+
+
+def lights():
+    """The sun lights the outside (the scene's Sun); indoors, under floors
+    and roofs, a warm fill keeps the rooms readable."""
+    return obj("HouseLights", children=[
+        obj("IndoorFill", comps=[{"type": "Light", "lightType": "Ambient", "color": [1, 0.92, 0.8, 1],
+                                  "intensity": 0.22}])])
+
+
 def write(name, root):
     with open(os.path.join(OUT, name + ".json"), "w") as f:
         json.dump({"objects": [root]}, f, indent=1)
@@ -454,7 +474,8 @@ def write(name, root):
 def main():
     parts = {"HouseGround": ground(), "HouseUpstairs": upstairs(), "HouseBasement": basement(),
              "HouseAttic": attic(), "HouseYard": yard(), "HouseStreet": street(),
-             "HouseDoors": doors(), "HouseFurniture": furniture()}
+             "HouseDoors": doors(), "HouseFurniture": furniture(),
+             "HouseRoof": roof(), "HouseLights": lights()}
     for name, root in parts.items():
         write(name, root)
     write("House", obj("House", children=[{"prefab": name} for name in parts]))

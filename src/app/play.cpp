@@ -9,6 +9,7 @@
 #include "app/sim_runner.h"
 #include "app/sim_script.h"
 #include "app/trace_hash.h"
+#include "platform/core/device_layer.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/reflect/scene_loader.h"
@@ -44,14 +45,20 @@ struct PlayLog {
 }  // namespace
 
 int playMain(const std::vector<std::string>& args) {
-  PlayOptions options;
   std::string error;
-  if (!parsePlayOptions(args, options, error)) {
+  const DeviceLayer* window = &devices::layer(error);
+  if (!window->runWindowed || !window->parsePlayOptions || !window->playUsage) {
+    std::fprintf(stderr, "trespass play: %s\n", error.c_str());
+    return 1;
+  }
+  error.clear();
+  PlayOptions options;
+  if (!window->parsePlayOptions(args, options, error)) {
     std::fprintf(stderr, "trespass play: %s (see trespass play --help)\n", error.c_str());
     return 2;
   }
   if (options.help) {
-    std::printf("%s%s", playUsage().c_str(), kAppOptions);
+    std::printf("%s%s", window->playUsage().c_str(), kAppOptions);
     return 0;
   }
   Startup startup;
@@ -98,7 +105,7 @@ int playMain(const std::vector<std::string>& args) {
     }
     if (recorder) recorder->step(dt);
   };
-  int status = runWindowed(options);
+  int status = window->runWindowed(options);
   stopServices();
   log("play: trace hash " + playLog.trace->text());
   if (recorder) {

@@ -35,6 +35,13 @@ options:
   --strict           refuse a scene or prefab with any content error (an
                      unknown type or field, a wrong value, a dangling
                      reference) instead of skipping that part with an error line
+  --autoplay MODE    a bot plays the running level through the player's inputs,
+                     for the win panel (win) or to be caught (lose); one log
+                     line per step ("autoplay: ..."); the run ends at the
+                     outcome, or after 15 minutes of game time (--seconds
+                     or --frames sets another limit); exit 0 on the outcome
+                     asked for, else 5. With --level N the level also
+                     counts as unlocked.
   --log WHERE        stdout (default), quiet, or a file path
   --debug-enemy      log each change of the enemy's state, one line each:
                      enemy: frame N: OLD -> NEW (why)
@@ -77,7 +84,7 @@ the first frame on with their frame numbers.
 
 exit status: 0 when the run completed; 2 for a bad option, 3 for a scene that
 cannot be loaded, 4 for a bad script, 5 when the run completed but an
-expectation failed.
+expectation failed, or the autoplay bot did not reach its outcome.
 )";
 }
 
@@ -117,6 +124,7 @@ std::optional<SimOptions> parseSimOptions(const std::vector<std::string>& args, 
       o.dataDir = *v;
     } else if (a == "--seconds") {
       if (!(v = value())) return std::nullopt;
+      o.lengthGiven = true;
       if (!parseNumber(*v, o.seconds) || !(o.seconds >= 0 && o.seconds <= kMaxSimSeconds)) {
         error = "--seconds takes a number of seconds, at most a day (86400), not '" + *v + "'";
         return std::nullopt;
@@ -129,6 +137,7 @@ std::optional<SimOptions> parseSimOptions(const std::vector<std::string>& args, 
         return std::nullopt;
       }
       o.frames = frames;
+      o.lengthGiven = true;
     } else if (a == "--fps") {
       if (!(v = value())) return std::nullopt;
       if (!parseNumber(*v, o.fps) || !(o.fps >= 1 && o.fps <= 1000)) {
@@ -144,6 +153,13 @@ std::optional<SimOptions> parseSimOptions(const std::vector<std::string>& args, 
     } else if (a == "--script") {
       if (!(v = value())) return std::nullopt;
       o.script = *v;
+    } else if (a == "--autoplay") {
+      if (!(v = value())) return std::nullopt;
+      o.autoplay = parseAutoplayMode(*v);
+      if (!o.autoplay) {
+        error = "--autoplay takes win or lose, not '" + *v + "'";
+        return std::nullopt;
+      }
     } else if (a == "--log") {
       if (!(v = value())) return std::nullopt;
       o.log = *v;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/autoplay/autoplay_mode.h"
 #include "flow/level_facts.h"
 
 namespace tp::app {
@@ -29,7 +30,12 @@ struct SimOptions {
   bool debugEnemy = false;             // one log line per change of the enemy's state
   bool strict = false;                 // a scene with any content error is refused
   bool help = false;
+  std::optional<AutoplayMode> autoplay;  // the bot plays the level for this outcome
+  bool lengthGiven = false;              // --seconds or --frames was given
 };
+
+/// The longest autoplay run unless --seconds or --frames says otherwise: 15 minutes.
+inline constexpr double kAutoplaySeconds = 15 * 60;
 
 /// Parses the arguments after "sim"; on failure returns nothing and sets `error`.
 std::optional<SimOptions> parseSimOptions(const std::vector<std::string>& args, std::string& error);

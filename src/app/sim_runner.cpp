@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "app/app_setup.h"
+#include "app/autoplay/autoplay_bot.h"
 #include "app/sim_script.h"
 #include "app/trace_hash.h"
 #include "enemy/enemy_debug.h"
@@ -93,6 +94,20 @@ class ScopedSink {
   Sink* sink_;
 };
 
+/// The exit status of an autoplay run, with its last line.
+int autoplayStatus(AutoplayMode mode, AutoplayBot::Outcome outcome, long long frames) {
+  const AutoplayBot::Outcome wanted = mode == AutoplayMode::Win ? AutoplayBot::Outcome::Won : AutoplayBot::Outcome::Lost;
+  if (outcome == wanted) {
+    log(std::string("autoplay: done: the level was ") + (mode == AutoplayMode::Win ? "won" : "lost") + " as asked");
+    return kSimCompleted;
+  }
+  if (outcome == AutoplayBot::Outcome::Playing)
+    error("autoplay: failed: no outcome within " + std::to_string(frames) + " frames");
+  else
+    error(std::string("autoplay: failed: the level was ") + (mode == AutoplayMode::Win ? "lost" : "won"));
+  return kSimFailedExpectation;
+}
+
 }  // namespace
 
 int runSim(const SimOptions& o) {
@@ -125,6 +140,9 @@ int runSim(const SimOptions& o) {
   startServices({o.dataDir, o.offline, false});
   enemy_debug::setStateLog(o.debugEnemy);
   if (o.level) PlayerPrefs::SetInt("Activity", *o.level);
+  // A player who plays level N has unlocked it; the win then moves the unlock on.
+  if (o.level && o.autoplay && PlayerPrefs::GetInt("UnlockedLevel", 0) < *o.level)
+    PlayerPrefs::SetInt("UnlockedLevel", *o.level);
   if (events.screen()) Camera::setScreenSize(*events.screen());
   int status = kSimCompleted;
   SceneLoader::setStrict(o.strict);
@@ -137,16 +155,23 @@ int runSim(const SimOptions& o) {
     } else {
       // A recorded game gives each frame's step; otherwise every frame is 1/fps.
       const std::vector<double>& steps = events.steps();
-      const long long frames = !steps.empty() ? static_cast<long long>(steps.size())
-                               : o.frames     ? *o.frames
-                                              : std::llround(o.seconds * o.fps);
-      for (long long f = 0; f < frames; ++f) {
+      const long long frames = !steps.empty()                  ? static_cast<long long>(steps.size())
+                               : o.frames                        ? *o.frames
+                               : o.autoplay && !o.lengthGiven ? std::llround(kAutoplaySeconds * o.fps)
+                                                                 : std::llround(o.seconds * o.fps);
+      std::optional<AutoplayBot> bot;
+      if (o.autoplay) bot.emplace(*o.autoplay, o.seed);
+      AutoplayBot::Outcome outcome = AutoplayBot::Outcome::Playing;
+      long long f = 0;
+      for (; f < frames && outcome == AutoplayBot::Outcome::Playing; ++f) {
         const double dt = steps.empty() ? 1.0 / o.fps : steps[static_cast<size_t>(f)];
         for (const SimEvent* e : events.due(engine.clock().frameCount + 1, engine.clock().unscaledTime + dt))
           applySimEvent(*e, checks);
+        if (bot) outcome = bot->frame(engine.clock().unscaledTime);
         engine.step(dt);
       }
-      log("sim: ran " + std::to_string(frames) + " frames, scene '" + SceneManager::activeSceneName() + "'");
+      log("sim: ran " + std::to_string(f) + " frames, scene '" + SceneManager::activeSceneName() + "'");
+      if (bot) status = autoplayStatus(*o.autoplay, outcome, frames);
     }
   }
   stopServices();

@@ -6,6 +6,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/core/time.h"
+#include "platform/physics/physics.h"
 #include "platform/reflect/registry.h"
 
 namespace {
@@ -26,13 +27,27 @@ void MoveCamera::lateUpdate() {
   if (!app) return;
   const float t = std::clamp(static_cast<float>(tp::Time::deltaTime()) * trasitionSpeed, 0.0f, 1.0f);
   tp::Node& camera = node();
-  camera.setPosition(glm::mix(camera.position(), currentview->position(), t));
+  glm::vec3 at = glm::mix(camera.position(), currentview->position(), t);
+  if (clearFrom && currentview->parent() == clearFrom.get()) {
+    // Pulled in at once, eased back out: the camera never passes through.
+    const glm::vec3 from = clearFrom->position(), gap = at - from;
+    const float length = glm::length(gap);
+    if (length > 1e-4f)
+      if (auto hit = tp::Physics::raycast(from, gap / length, length + clearance, tp::kDefaultRaycastLayers,
+                                          tp::QueryTriggers::Ignore))
+        at = from + gap / length * std::max(hit->distance - clearance, 0.0f);
+  }
+  camera.setPosition(at);
   const glm::vec3 from = camera.eulerAngles(), to = currentview->eulerAngles();
   camera.setEulerAngles({lerpAngle(from.x, to.x, t), lerpAngle(from.y, to.y, t), lerpAngle(from.z, to.z, t)});
 }
 
 void MoveCamera::bind(tp::Binder<MoveCamera>& b) {
-  b.field("trasitionSpeed", &MoveCamera::trasitionSpeed).field("currentview", &MoveCamera::currentview).field("app", &MoveCamera::app);
+  b.field("trasitionSpeed", &MoveCamera::trasitionSpeed)
+      .field("currentview", &MoveCamera::currentview)
+      .field("app", &MoveCamera::app)
+      .field("clearFrom", &MoveCamera::clearFrom)
+      .field("clearance", &MoveCamera::clearance);
 }
 
 TP_REGISTER_COMPONENT(MoveCamera);

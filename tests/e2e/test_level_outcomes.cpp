@@ -27,11 +27,12 @@ TEST_F(ShippedGame, ALevelStartedDirectlyIsLostAndSkippedFromTheLosePanel) {
   EXPECT_EQ(analyticsEvents().back(), "Levelfailed3");
   ASSERT_TRUE(runUntil([] { return tp::Time::timeScale() == 0; }, 2));
 
-  ASSERT_TRUE(click("/PanelCanvas/LosePanel/SkipButton"));
-  EXPECT_TRUE(object("/PanelCanvas/SkipPanel").activeInHierarchy());
+  // The lose panel grants the skip at once: no offer whose keep-playing
+  // answer would run the lost level on under the lose panel.
   const GameManager* lost = GameManager::instance.get();
   int videos = tp::services::VideoAdNetwork::shownCount();
-  ASSERT_TRUE(click("/PanelCanvas/SkipPanel/SkipButton"));
+  ASSERT_TRUE(click("/PanelCanvas/LosePanel/SkipButton"));
+  EXPECT_FALSE(object("/PanelCanvas/SkipPanel").activeInHierarchy());
   EXPECT_EQ(tp::services::VideoAdNetwork::shownCount(), videos + 1);
   EXPECT_EQ(PlayerPrefsManager::ActivityPref(), 4);
   EXPECT_EQ(PlayerPrefsManager::UnlockedActivityPref(), 1);
@@ -49,6 +50,33 @@ TEST_F(ShippedGame, ALevelStartedDirectlyIsLostAndSkippedFromTheLosePanel) {
 
 namespace e2e {
 namespace {
+
+/// The skip offered during play: keeping on playing takes the offer away and
+/// runs the level on; taking it moves to the next level.
+TEST_F(ShippedGame, TheSkipOfferDuringPlayEitherRunsTheLevelOnOrSkipsIt) {
+  tp::PlayerPrefs::SetInt("Activity", 2);
+  ASSERT_TRUE(tp::SceneManager::loadSceneNow("GamePlayScene"));
+  // Past the start cutscene and the task panel: the level runs.
+  ASSERT_TRUE(runUntil([&] { return object("/PanelCanvas/TaskPanel/CrossButton").activeInHierarchy(); }, 30));
+  ASSERT_TRUE(click("/PanelCanvas/TaskPanel/CrossButton"));
+  frame();
+  ASSERT_TRUE(click("/HUD/TopBar/SkipLevelButton"));
+  EXPECT_TRUE(object("/PanelCanvas/SkipPanel").activeInHierarchy());
+  ASSERT_TRUE(runUntil([] { return tp::Time::timeScale() == 0; }, 2)) << "the offer freezes the level";
+
+  ASSERT_TRUE(click("/PanelCanvas/SkipPanel/KeepPlayingButton"));
+  EXPECT_FALSE(object("/PanelCanvas/SkipPanel").activeInHierarchy());
+  EXPECT_FALSE(object("/PanelCanvas/LosePanel").activeInHierarchy());
+  EXPECT_EQ(tp::Time::timeScale(), 1.0);
+  run(2);
+  EXPECT_EQ(tp::Time::timeScale(), 1.0) << "no freeze left pending";
+  EXPECT_EQ(PlayerPrefsManager::ActivityPref(), 2);
+
+  ASSERT_TRUE(click("/HUD/TopBar/SkipLevelButton"));
+  ASSERT_TRUE(click("/PanelCanvas/SkipPanel/SkipButton"));
+  EXPECT_EQ(PlayerPrefsManager::ActivityPref(), 3);
+  EXPECT_EQ(log.errorCount(), 0) << errors();
+}
 
 TEST_F(ShippedGame, TheWinPanelLeadsToTheQuestionaireAndFromThereBackToTheMenu) {
   ASSERT_TRUE(tp::SceneManager::loadSceneNow("GamePlayScene"));

@@ -2,6 +2,7 @@
 // The shipped house: its navmesh joins every room a level sends the player or
 // the owner to, and its walls and floors stop sight between rooms while its
 // doorways do not.
+#include <algorithm>
 #include <cmath>
 
 #include "e2e_fixture.h"
@@ -61,6 +62,28 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(InTheShippedHouse, TheAtticHasAFloorThatOnlyTheHatchLeadsTo) {
   ASSERT_TRUE(nav().nearestPoint({0, 6, 5}).has_value()) << "no navmesh on the attic floor";
   EXPECT_FALSE(nav().findPath(kPavement, {0, 6, 5}).complete()) << "the ladder is not walked";
+}
+
+TEST_F(InTheShippedHouse, PassersByKeepToThePavementAndLeaveAtItsFarEnd) {
+  float farthest = -100;
+  int most = 0;
+  for (int i = 0; i < 45 * 60; ++i) {
+    frame();
+    int walking = 0;
+    for (tp::Node* root : engine->activeScene().roots()) {
+      if (root->gameObject().name() != "Passerby(Clone)") continue;
+      ++walking;
+      const glm::vec3 at = root->position();
+      ASSERT_LT(at.z, -10.5f) << "a passer-by left the pavement for the house at " << at.x << ", " << at.z;
+      ASSERT_GT(at.z, -13.6f) << "a passer-by walked into the road";
+      ASSERT_LT(at.x, 22.6f) << "a passer-by walked past the street's end";
+      farthest = std::max(farthest, at.x);
+    }
+    most = std::max(most, walking);
+  }
+  EXPECT_GT(farthest, 20) << "nobody walked the whole street";
+  EXPECT_GE(most, 3);
+  EXPECT_EQ(log.errorCount(), 0) << errors();
 }
 
 struct Sight {

@@ -3,8 +3,9 @@
 
 #include <memory>
 
-#include "platform/audio/mixer_audio_backend.h"
+#include "platform/core/device_layer.h"
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
 
 namespace tp::audio {
 namespace {
@@ -26,7 +27,13 @@ NullAudioBackend& useNullBackend() {
 
 void useMixerBackend() {
   current().reset();  // close any earlier device before opening again
-  current() = std::make_unique<MixerAudioBackend>();
+  std::string why;
+  if (auto make = devices::layer(why).mixerBackend) {
+    current() = make();
+  } else {
+    tp::error("audio: no sound device: " + why);
+    current() = std::make_unique<NullAudioBackend>();
+  }
   ensureSystem();
 }
 

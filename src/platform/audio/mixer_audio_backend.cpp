@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/device_layer.h"
 #include "platform/core/log.h"
 
 namespace tp {
@@ -255,3 +256,14 @@ void MixerAudioBackend::update(double) {
 }
 
 }  // namespace tp
+
+namespace {
+
+const bool kInDeviceLayer = [] {
+  tp::devices::slots().mixerBackend = []() -> std::unique_ptr<tp::AudioBackend> {
+    return std::make_unique<tp::MixerAudioBackend>();
+  };
+  return true;
+}();
+
+}  // namespace

@@ -4,9 +4,14 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <future>
 #include <iterator>
 #include <limits>
 #include <optional>
+#include <string>
+#include <type_traits>
+
+#include "platform/core/shared_library.h"
 
 namespace tp {
 namespace {
@@ -15,13 +20,47 @@ constexpr double kUnknownLength = std::numeric_limits<double>::infinity();
 
 float clampVolume(float v) { return v > 0 ? std::min(v, 1.0f) : 0.0f; }
 
+/// SDL's WAV reader, opened on the first clip so that a run that plays nothing never
+/// maps SDL and what it needs.
+struct WavReader {
+  SharedLibrary sdl;
+  decltype(&SDL_RWFromFile) fromFile = nullptr;
+  decltype(&SDL_LoadWAV_RW) load = nullptr;
+  decltype(&SDL_FreeWAV) free = nullptr;
+  decltype(&SDL_GetError) lastError = nullptr;
+
+  WavReader() {
+    if (!sdl.open("libSDL2-2.0.so.0")) return;
+    fromFile = sdl.symbol<std::remove_pointer_t<decltype(fromFile)>>("SDL_RWFromFile");
+    load = sdl.symbol<std::remove_pointer_t<decltype(load)>>("SDL_LoadWAV_RW");
+    free = sdl.symbol<std::remove_pointer_t<decltype(free)>>("SDL_FreeWAV");
+    lastError = sdl.symbol<std::remove_pointer_t<decltype(lastError)>>("SDL_GetError");
+  }
+  bool usable() const { return fromFile && load && free && lastError; }
+  std::string error() const { return usable() ? lastError() : sdl.error(); }
+};
+
+/// SDL is opened on a worker as soon as a backend exists, so that the scene's first
+/// clip rarely waits for the dynamic linker.
+const std::shared_future<WavReader*>& wavReaderLoad() {
+  static const std::shared_future<WavReader*> load = std::async(std::launch::async, [] {
+    static WavReader reader;
+    return &reader;
+  });
+  return load;
+}
+
+WavReader& wavReader() { return *wavReaderLoad().get(); }
+
 /// The length of a WAV file in seconds, read by SDL (no audio device needed).
 std::optional<double> wavSeconds(const std::filesystem::path& file) {
+  WavReader& sdl = wavReader();
+  if (!sdl.usable()) return std::nullopt;
   SDL_AudioSpec wav;
   Uint8* data = nullptr;
   Uint32 bytes = 0;
-  if (!SDL_LoadWAV(file.string().c_str(), &wav, &data, &bytes)) return std::nullopt;
-  SDL_FreeWAV(data);
+  if (!sdl.load(sdl.fromFile(file.string().c_str(), "rb"), 1, &wav, &data, &bytes)) return std::nullopt;
+  sdl.free(data);
   int frameBytes = SDL_AUDIO_BITSIZE(wav.format) / 8 * wav.channels;
   if (frameBytes <= 0 || wav.freq <= 0) return std::nullopt;
   return double(bytes) / frameBytes / wav.freq;
@@ -29,7 +68,7 @@ std::optional<double> wavSeconds(const std::filesystem::path& file) {
 
 }  // namespace
 
-NullAudioBackend::NullAudioBackend(std::filesystem::path audioDir) : library_(std::move(audioDir)) {}
+NullAudioBackend::NullAudioBackend(std::filesystem::path audioDir) : library_(std::move(audioDir)) { wavReaderLoad(); }
 
 AudioEvent& NullAudioBackend::record(AudioEvent::Kind kind, double time, AudioSourceId source) {
   AudioEvent& e = events_.emplace_back();
@@ -48,7 +87,7 @@ const NullAudioBackend::Clip& NullAudioBackend::clip(std::string_view name) {
       if (auto seconds = wavSeconds(*file)) {
         c = {true, *seconds};
       } else {
-        library_.reportUnreadable(name, SDL_GetError());
+        library_.reportUnreadable(name, wavReader().error());
       }
     } else {
       c = {true, kUnknownLength};

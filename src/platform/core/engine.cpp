@@ -234,6 +234,7 @@ void Engine::destroyNow(Component& c) {
   if (it != list.end()) {
     componentGraveyard_.push_back(std::move(*it));
     list.erase(it);
+    c.owner_->forgetFound();
   }
 }
 

@@ -32,9 +32,19 @@ Component& GameObject::addComponent(std::unique_ptr<Component> component) {
   c.owner_ = this;
   if (!c.type_) c.type_ = Registry::instance().find(std::type_index(typeid(c)));
   components_.push_back(std::move(component));
+  forgetFound();
   if (Engine::exists()) Engine::current().registerComponent(c);
   if (scene_->live_ && activeInHierarchy_) Lifecycle::enable(c);
   return c;
+}
+
+void GameObject::remember(const Found& found) const {
+  for (Found& f : found_)
+    if (f.type == found.type) {
+      f = found;
+      return;
+    }
+  found_.push_back(found);
 }
 
 Component* GameObject::findComponent(std::string_view typeName) const {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -70,8 +71,15 @@ class GameObject {
 
   template <class T>
   [[nodiscard]] T* getComponent() const {
+    const void* key = &typeid(T);
+    for (const Found& f : found_)
+      if (f.type == key && (!f.component || !f.component->isDestroyed())) return static_cast<T*>(f.as);
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isDestroyed()) return t;
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isDestroyed()) {
+        remember({key, c.get(), const_cast<void*>(static_cast<const void*>(t))});
+        return t;
+      }
+    remember({key, nullptr, nullptr});
     return nullptr;
   }
   template <class T>
@@ -143,6 +151,18 @@ class GameObject {
   Scene* scene_;
   Node node_;
   std::vector<std::unique_ptr<Component>> components_;
+  /// getComponent's answers by type, so that asking again costs no cast. An answer
+  /// holds until a component joins or leaves the list (which clears them all) or the
+  /// component found is destroyed (a destroyed one never comes back, so the first
+  /// live match cannot change otherwise).
+  struct Found {
+    const void* type;
+    Component* component;  // null: none of that type
+    void* as;              // the component as that type
+  };
+  mutable std::vector<Found> found_;
+  void remember(const Found& found) const;
+  void forgetFound() { found_.clear(); }
   std::shared_ptr<LifeToken> token_ = std::make_shared<LifeToken>();
 };
 

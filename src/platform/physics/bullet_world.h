@@ -125,7 +125,15 @@ struct PhysicsWorld::Impl {
   Impl();
   ~Impl();
 
-  btDefaultCollisionConfiguration configuration;
+  // Bullet fills its manifold and algorithm pools up front (4,096 of each, some 4 MB);
+  // a few hundred cover the game's contacts, and more come from the heap.
+  static btDefaultCollisionConstructionInfo poolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 512;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    return info;
+  }
+  btDefaultCollisionConfiguration configuration{poolSizes()};
   PassDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
@@ -145,6 +153,9 @@ struct PhysicsWorld::Impl {
   void refresh(ColliderRec& c) { withdraw(c); insert(c); }
   void rehome(ColliderRec& c);    // new broadphase pairs, contacts kept
   void place(ColliderRec& c);     // object transform from pose (or body) and center
+  /// Looks for a collider's broadphase pairs again once it first becomes active (the
+  /// pair filter leaves out pairs of two fixtures).
+  void refreshPairs(ColliderRec& c, bool wasActive);
   void updateBounds(ColliderRec& c);  // broadphase bounds after a move
   void markDirty(ColliderRec& c) { c.dirtyPass = dispatcher.triggerPass; }
   void rebuildCompound(BodyRec& b);

@@ -202,9 +202,11 @@ CharacterMoveResult PhysicsWorld::moveCharacter(ColliderId id, const glm::vec3& 
     return result;
   if (!c->shape || !c->shape->isConvex() || !c->inWorld) {
     // Nothing to collide with: the move goes through.
+    const bool wasActive = c->active();
     c->pose.position += delta;
     c->moved = true;
     impl_->place(*c);
+    impl_->refreshPairs(*c, wasActive);
     result.moved = delta;
     return result;
   }
@@ -235,9 +237,11 @@ CharacterMoveResult PhysicsWorld::moveCharacter(ColliderId id, const glm::vec3& 
     remaining = left - n * left.dot(n);  // slide along what stopped us
   }
   result.moved = toGlm(at.getOrigin() - start.getOrigin());
+  const bool wasActive = c->active();
   c->pose.position += result.moved;
   c->moved = true;
   impl_->place(*c);
+  impl_->refreshPairs(*c, wasActive);
   return result;
 }
 

@@ -2,6 +2,7 @@
 #include "platform/physics/physics_system.h"
 
 #include <algorithm>
+#include <array>
 
 #include "platform/core/assert.h"
 #include "platform/core/game_object.h"
@@ -224,11 +225,12 @@ void PhysicsSystem::dispatch3D() {
     if (a->worldId() != e.a || b->worldId() != e.b) continue;
     auto live = [&] { return a && b; };
     auto side = [&](Collider& self, Ref<Collider> other) {
-      std::vector<Ref<GameObject>> objects{Ref<GameObject>(&self.gameObject())};
+      // The collider's object, then its body's when that is another one.
+      std::array<Ref<GameObject>, 2> objects{Ref<GameObject>(&self.gameObject()), Ref<GameObject>()};
       if (Rigidbody* r = self.attachedRigidbody(); r && &r->gameObject() != &self.gameObject())
-        objects.emplace_back(&r->gameObject());
+        objects[1] = Ref<GameObject>(&r->gameObject());
       for (auto& o : objects) {
-        if (!o || !live()) return;
+        if (!o || !live()) return;  // an unset second one ends it too
         notifyComponents(*o, name, live, [&](Component& c) {
           switch (e.phase) {
             case ContactPhase::Enter: c.onTriggerEnter(*other); break;

@@ -167,7 +167,9 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
   BodyRec* b0 = bodyOf(o0);
   BodyRec* b1 = bodyOf(o1);
   auto sameGroup = [](std::uint64_t g0, std::uint64_t g1) { return g0 != 0 && g0 == g1; };
-  if (c0 && c1) return (c0->trigger || c1->trigger) && !sameGroup(c0->group, c1->group);
+  // Two fixtures that never moved meet nothing: their pair is never made (a fixture's
+  // pairs are looked for again when it first moves; see Impl::refreshPairs).
+  if (c0 && c1) return (c0->trigger || c1->trigger) && (c0->active() || c1->active()) && !sameGroup(c0->group, c1->group);
   if (b0 && b1) return (!b0->kinematic || !b1->kinematic) && !sameGroup(b0->group, b1->group);
   ColliderRec* c = c0 ? c0 : c1;
   BodyRec* b = b0 ? b0 : b1;
@@ -266,6 +268,11 @@ void PhysicsWorld::Impl::updateBounds(ColliderRec& c) {
   c.boundsMin = lo - slack;
   c.boundsMax = hi + slack;
   world.getBroadphase()->setAabb(c.object.getBroadphaseHandle(), c.boundsMin, c.boundsMax, world.getDispatcher());
+}
+
+void PhysicsWorld::Impl::refreshPairs(ColliderRec& c, bool wasActive) {
+  if (wasActive || !c.active() || !c.inWorld) return;
+  broadphase.setAabbForceUpdate(c.object.getBroadphaseHandle(), c.boundsMin, c.boundsMax, &dispatcher);
 }
 
 void PhysicsWorld::Impl::withdraw(ColliderRec& c) {
@@ -428,9 +435,11 @@ void PhysicsWorld::setPose(ColliderId id, const Pose& pose) {
   ColliderRec* c = impl_->colliders.get(id);
   if (!c || c->body) return;
   if (c->pose == pose) return;
+  const bool wasActive = c->active();
   c->pose = pose;
   c->moved = true;
   impl_->place(*c);
+  impl_->refreshPairs(*c, wasActive);
 }
 
 Pose PhysicsWorld::pose(ColliderId id) const {
@@ -475,7 +484,11 @@ int PhysicsWorld::layer(ColliderId id) const {
 }
 
 void PhysicsWorld::setMover(ColliderId id, bool mover) {
-  if (ColliderRec* c = impl_->colliders.get(id)) c->mover = mover;
+  if (ColliderRec* c = impl_->colliders.get(id)) {
+    const bool wasActive = c->active();
+    c->mover = mover;
+    impl_->refreshPairs(*c, wasActive);
+  }
 }
 
 bool PhysicsWorld::hasMoved(ColliderId id) const {

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/core/device_layer.h"
 #include "platform/core/log.h"
 
 namespace tp {
@@ -167,3 +168,14 @@ SpeechSamples EspeakSpeechEngine::synthesise(const SpeechRequest& request) {
 }
 
 }  // namespace tp
+
+namespace {
+
+const bool kInDeviceLayer = [] {
+  tp::devices::slots().espeakEngine = []() -> std::unique_ptr<tp::SpeechEngine> {
+    return std::make_unique<tp::EspeakSpeechEngine>();
+  };
+  return true;
+}();
+
+}  // namespace

@@ -4,8 +4,9 @@
 #include <memory>
 
 #include "platform/audio/audio_system.h"
+#include "platform/core/device_layer.h"
 #include "platform/core/engine.h"
-#include "platform/speech/espeak_speech_engine.h"
+#include "platform/core/log.h"
 
 namespace tp::speech {
 namespace {
@@ -15,11 +16,19 @@ std::unique_ptr<SpeechEngine>& current() {
   return engine;
 }
 
+/// espeak-ng from the device layer; null (logged) when the layer cannot load.
+std::unique_ptr<SpeechEngine> espeak() {
+  std::string why;
+  if (auto make = devices::layer(why).espeakEngine) return make();
+  tp::error("speech: no synthesiser: " + why);
+  return nullptr;
+}
+
 }  // namespace
 
 RecordingSpeechEngine& useRecordingEngine(bool synthesise) {
   auto fresh = std::make_unique<RecordingSpeechEngine>(
-      synthesise ? std::make_unique<EspeakSpeechEngine>() : nullptr);
+      synthesise ? espeak() : nullptr);
   RecordingSpeechEngine& out = *fresh;
   current() = std::move(fresh);
   ensureSystem();
@@ -27,7 +36,11 @@ RecordingSpeechEngine& useRecordingEngine(bool synthesise) {
 }
 
 void useEspeakEngine() {
-  current() = std::make_unique<EspeakSpeechEngine>();
+  if (auto synthesiser = espeak()) {
+    current() = std::move(synthesiser);
+  } else {
+    current() = std::make_unique<RecordingSpeechEngine>();
+  }
   ensureSystem();
 }
 

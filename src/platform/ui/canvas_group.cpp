@@ -14,6 +14,7 @@ namespace {
 template <class F>
 void forEachGroup(const GameObject& object, F&& visit) {
   for (const Node* n = &object.node(); n; n = n->parent()) {
+    if (!n->gameObject().getComponent<CanvasGroup>()) continue;  // the common case, answered from the object
     for (CanvasGroup* g : n->gameObject().getComponents<CanvasGroup>()) {
       if (!g->isActiveAndEnabled()) continue;
       if (!visit(*g)) return;

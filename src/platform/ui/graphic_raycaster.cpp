@@ -15,6 +15,7 @@ namespace tp {
 std::vector<Graphic*> graphicsOf(const Canvas& canvas) {
   std::vector<Graphic*> out;
   forEachUIObject(canvas.gameObject(), [&](GameObject& o) {
+    if (!o.getComponent<Graphic>()) return;  // most objects have none, and this answer is kept
     for (Graphic* g : o.getComponents<Graphic>())
       if (g->isActiveAndEnabled()) out.push_back(g);
   });

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <glm/gtc/constants.hpp>
+#include <glm/gtc/quaternion.hpp>
+
 #include "world_shapes.h"
 
 namespace tp {
@@ -127,6 +130,18 @@ TEST(PhysicsWorldTriggers, FixturesThatNeverMovedMeetNothingUntilOneMoves) {
   world.step(0.02f);
   EXPECT_EQ(phases(world), "E");
   (void)zone;
+}
+
+// A quarter turn leaves a cube's bounds as they were: its pairs are looked for anyway.
+TEST(PhysicsWorldTriggers, AFixtureTurnedInPlaceIntoAZoneCountsFromThatStep) {
+  PhysicsWorld world;
+  world.addCollider(collider(box({2, 2, 2}), at(0), true));
+  ColliderId cube = world.addCollider(collider(box({1, 1, 1}), at(1.2f)));
+  world.step(0.02f);
+  EXPECT_EQ(phases(world), "");
+  world.setPose(cube, Pose{{1.2f, 0, 0}, glm::angleAxis(glm::half_pi<float>(), glm::vec3(0, 1, 0))});
+  world.step(0.02f);
+  EXPECT_EQ(phases(world), "E");
 }
 
 TEST(PhysicsWorldTriggers, EventsComeExitsFirstThenEntersThenStays) {

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "platform/core/device_layer.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/reflect/scene_manager.h"
@@ -262,3 +263,15 @@ int runWindowed(const PlayOptions& options) {
 }
 
 }  // namespace tp
+
+namespace {
+
+const bool kInDeviceLayer = [] {
+  tp::DeviceLayer& slots = tp::devices::slots();
+  slots.playUsage = &tp::playUsage;
+  slots.parsePlayOptions = &tp::parsePlayOptions;
+  slots.runWindowed = &tp::runWindowed;
+  return true;
+}();
+
+}  // namespace

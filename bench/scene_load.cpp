@@ -1,0 +1,85 @@
+// SPDX-License-Identifier: MIT
+// Loading the gameplay scene as a level start does: the house and its
+// prefabs, every object and component, and the navmesh built from the
+// house's colliders. Budget: <= 150 ms (Release), models already read
+// (the menus before it read them) or read afresh.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "app/app_setup.h"
+#include "flow/level_facts.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/nav/nav_mesh.h"
+#include "platform/nav/nav_system.h"
+#include "platform/physics/physics.h"
+#include "platform/reflect/scene_manager.h"
+#include "platform/render/model.h"
+
+namespace {
+
+using namespace tp;
+
+void BM_LoadGamePlaySceneWithNavmesh(benchmark::State& state) {
+  const bool freshModels = state.range(0) != 0;
+  const std::filesystem::path data = std::filesystem::temp_directory_path() / "tp-bench-scene-load";
+  std::filesystem::remove_all(data);
+  app::startServices({data, false, false});
+  ScopedLogCapture quiet;
+  std::size_t objects = 0, colliders = 0;
+  {
+    Engine engine;
+    for (auto _ : state) {
+      if (freshModels) Model::cache().clear();
+      if (!SceneManager::loadSceneNow(kGamePlayScene) || !NavSystem::get().query()) {
+        state.SkipWithError("GamePlayScene or its navmesh does not load");
+        break;
+      }
+      state.PauseTiming();
+      objects = engine.activeScene().objectCount();
+      colliders = Physics::staticGeometry().size();
+      // An empty scene in between, so that each load starts from the menus' state.
+      SceneManager::loadSceneNow("Splash");
+      state.ResumeTiming();
+    }
+  }
+  app::stopServices();
+  std::filesystem::remove_all(data);
+  state.counters["objects"] = static_cast<double>(objects);
+  state.counters["staticColliders"] = static_cast<double>(colliders);
+  state.counters["errors"] = quiet.errorCount();
+}
+BENCHMARK(BM_LoadGamePlaySceneWithNavmesh)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+/// The navmesh part alone: rebuilt from the loaded scene's colliders.
+void BM_GamePlaySceneNavmesh(benchmark::State& state) {
+  const std::filesystem::path data = std::filesystem::temp_directory_path() / "tp-bench-scene-nav";
+  std::filesystem::remove_all(data);
+  app::startServices({data, false, false});
+  ScopedLogCapture quiet;
+  {
+    Engine engine;
+    if (!SceneManager::loadSceneNow(kGamePlayScene)) state.SkipWithError("GamePlayScene does not load");
+    for (auto _ : state)
+      if (!NavSystem::get().rebuild()) {
+        state.SkipWithError("no navmesh");
+        break;
+      }
+  }
+  app::stopServices();
+  std::filesystem::remove_all(data);
+}
+BENCHMARK(BM_GamePlaySceneNavmesh)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::printf("budget: BM_LoadGamePlaySceneWithNavmesh <= 150 ms\n");
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

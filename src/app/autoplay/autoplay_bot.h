@@ -1,0 +1,70 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <random>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "app/autoplay/autoplay_mode.h"
+#include "app/autoplay/bot_input.h"
+#include "app/autoplay/minigame_player.h"
+#include "app/autoplay/walker.h"
+
+namespace tp::app {
+
+/// The autoplay bot: each frame it reads the scene and gives the player's
+/// inputs. In order: the outcome panel ends the run; a shown task panel cross
+/// or dialogue continue button is tapped; a running mini-game is played; the
+/// shown navigation marker is walked to along the navmesh, keeping out of the
+/// owner's sight (waiting, or backing off to where he could not see); the
+/// action button (or a door button in the way) is tapped. In lose mode it
+/// walks up to the owner instead. Each step is one "autoplay: ..." log line.
+class AutoplayBot {
+ public:
+  enum class Outcome { Playing, Won, Lost };
+
+  AutoplayBot(AutoplayMode mode, std::uint32_t seed) : mode_(mode), random_(seed) {}
+
+  /// Gives this frame's inputs; `now` is unscaled game time in seconds.
+  Outcome frame(double now);
+  AutoplayMode mode() const { return mode_; }
+
+ private:
+  /// Logs a step once: a repeat of the same `what` (whatever the detail) is not logged.
+  void say(const std::string& what, const std::string& detail = "");
+  bool tapButton(const GameObject& button, const std::string& what);
+  bool pressUi();
+  void walkTo(glm::vec3 goal, glm::vec3 feet, double now, bool careful);
+  void pursueMarker(glm::vec3 feet, double now);
+  void approachOwner(glm::vec3 feet, double now);
+  void noteProgress(glm::vec3 feet, double now);
+  /// Walks to a place near `feet` that the owner neither sees nor will soon; false when none is found.
+  bool hide(glm::vec3 feet, double now);
+
+  AutoplayMode mode_;
+  std::mt19937 random_;
+  BotInput input_;
+  Walker walker_;
+  MiniGamePlayer games_;
+  std::string lastSaid_;
+  const void* marker_ = nullptr;
+  double markerSince_ = 0;
+  std::optional<glm::vec3> lastSafe_;
+  double waitingSince_ = -1;
+  double pressedAt_ = -1e9;
+  glm::vec3 progressAt_{0.0f};
+  double progressSince_ = 0;
+  double sidestepUntil_ = -1;
+  glm::vec3 sidestep_{0.0f};
+  std::optional<glm::vec3> hideSpot_;
+  double hideFoundAt_ = -1e9;
+  long long frames_ = 0;
+  long long walkedFrame_ = -10;  // the last frame walkTo ran
+  bool inGame_ = false;
+  bool inCutscene_ = false;
+  bool started_ = false;  // the task panel was closed: the level runs  // a mini-game ran when the bot last looked
+};
+
+}  // namespace tp::app

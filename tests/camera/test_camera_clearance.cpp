@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: MIT
+// The player's camera keeps in front of a wall between it and the view pivot.
+#include "camera/move_camera.h"
+#include "camera_fixture.h"
+
+namespace cameratest {
+namespace {
+
+struct ClearCase {
+  const char* name;
+  const char* wall;  // a solid box, or none
+  bool viewOnPivot;  // the view hangs from the pivot the camera keeps clear from
+  glm::vec3 expected;
+};
+void PrintTo(const ClearCase& c, std::ostream* os) { *os << c.name; }
+
+class CameraClearance : public CameraTest, public ::testing::WithParamInterface<ClearCase> {};
+
+TEST_P(CameraClearance, StopsShortOfASolidBetweenThePivotAndTheView) {
+  const ClearCase& c = GetParam();
+  const std::string view = R"({"id": "view", "name": "View", "position": [0, 0, -6]})";
+  load(std::string(R"({"id": "pivot", "name": "Pivot", "position": [0, 1.5, 0], "children": [)") +
+       (c.viewOnPivot ? view : "") + "]}," + (c.viewOnPivot ? "" : view + ",") + c.wall +
+       R"({"name": "Camera", "components": [{"type": "MoveCamera", "trasitionSpeed": 600, "currentview": "view",
+            "clearFrom": "pivot", "clearance": 0.25}]})");
+  frame();
+  const glm::vec3 at = object("Camera").node().position();
+  EXPECT_NEAR(glm::distance(at, c.expected), 0, 1e-3f) << at.x << ", " << at.y << ", " << at.z;
+}
+
+constexpr const char* kWall =
+    R"({"name": "Wall", "position": [0, 1.5, -3], "components": [{"type": "BoxCollider", "size": [4, 4, 0.2]}]},)";
+constexpr const char* kZone =
+    R"({"name": "Zone", "position": [0, 1.5, -3], "components": [{"type": "BoxCollider", "isTrigger": true, "size": [4, 4, 0.2]}]},)";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CameraClearance,
+    ::testing::Values(ClearCase{"NothingInTheWay", "", true, {0, 1.5f, -6}},
+                      ClearCase{"AWallInTheWay", kWall, true, {0, 1.5f, -2.65f}},
+                      ClearCase{"ATriggerIsNoWall", kZone, true, {0, 1.5f, -6}},
+                      ClearCase{"AViewElsewhereIsNotPulledIn", kWall, false, {0, 0, -6}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace cameratest
