@@ -174,8 +174,16 @@ std::vector<UIDrawable> UISystem::drawables() {
   layout();
   refreshTints();
   std::vector<UIDrawable> out;
+  // The navigation display lies over the HUD (sorting order 0 and below) and
+  // under screen canvases sorted above it, so a panel hides the markers.
+  bool markersDrawn = false;
+  auto drawMarkers = [&] {
+    for (UIDrawable& d : NavigationMarker::drawables()) out.push_back(std::move(d));
+    markersDrawn = true;
+  };
   for (Canvas* c : canvases()) {
     bool world = c->renderMode == RenderMode::WorldSpace;
+    if (!markersDrawn && !world && c->sortingOrder > kMarkerSortingOrder) drawMarkers();
     float scale = c->scaleFactor();
     for (Graphic* g : graphicsOf(*c)) {
       UIDrawable d;
@@ -211,8 +219,7 @@ std::vector<UIDrawable> UISystem::drawables() {
       out.push_back(std::move(d));
     }
   }
-  // The navigation display lies over every canvas.
-  for (UIDrawable& d : NavigationMarker::drawables()) out.push_back(std::move(d));
+  if (!markersDrawn) drawMarkers();
   return out;
 }
 
