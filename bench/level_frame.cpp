@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // A level's costs as the game pays them, for one level of the gameplay scene.
-// Budgets: a headless frame of the level with the owner chasing the player and
-// every zone and helper of the level live <= 100 us; loading "GamePlayScene"
-// with the house, the level and the navmesh <= 150 ms.
+// Budget: a headless frame of the level with the owner chasing the player and
+// every zone and helper of the level live <= 100 us. Loading "GamePlayScene"
+// is bench_scene_load's.
 //
 // usage: bench_level_frame [--level N] [benchmark flags]
 // Without --level the busiest level is taken: the one whose activity holds the
@@ -135,27 +135,6 @@ void BM_LevelFrameWithChase(benchmark::State& state) {
   state.counters["errors"] = quiet.errorCount();
 }
 
-/// Loading the gameplay scene at the level, the navmesh built, in a fresh engine each time.
-void BM_LoadGamePlayScene(benchmark::State& state) {
-  const int level = static_cast<int>(state.range(0));
-  Services services;
-  ScopedLogCapture quiet;
-  PlayerPrefs::SetInt("Activity", level);
-  int objects = 0;
-  std::optional<Engine> engine;
-  for (auto _ : state) {
-    state.PauseTiming();  // the last run's teardown is not part of the load
-    engine.reset();
-    engine.emplace();
-    state.ResumeTiming();
-    if (!SceneManager::loadSceneNow(kGamePlayScene)) return state.SkipWithError("GamePlayScene does not load");
-    if (!Navigation::hasNavMesh()) return state.SkipWithError("no navmesh");
-    objects = engine->activeScene().objectCount();
-  }
-  state.counters["level"] = level;
-  state.counters["objects"] = objects;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -170,9 +149,8 @@ int main(int argc, char** argv) {
   }
   argc = kept;
   const int level = benchLevel();
-  std::printf("level %d; budgets: BM_LevelFrameWithChase <= 100 us, BM_LoadGamePlayScene <= 150 ms\n", level);
+  std::printf("level %d; budget: BM_LevelFrameWithChase <= 100 us\n", level);
   benchmark::RegisterBenchmark("BM_LevelFrameWithChase", BM_LevelFrameWithChase)->Arg(level)->Unit(benchmark::kMicrosecond);
-  benchmark::RegisterBenchmark("BM_LoadGamePlayScene", BM_LoadGamePlayScene)->Arg(level)->Unit(benchmark::kMillisecond);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

@@ -273,8 +273,7 @@ class DamagedData : public ShippedGame, public ::testing::WithParamInterface<con
     if (sceneIs(name)) return true;
 
     EXPECT_GT(log.errorCount(), errorsBefore) << what << ": the refused load said nothing";
-    EXPECT_THAT(errorsSince(errorsBefore), ::testing::HasSubstr("scenes/" + name + ".json"))
-        << what;
+    EXPECT_THAT(errorsSince(errorsBefore), ::testing::HasSubstr("scenes/" + name + ".json")) << what;
     EXPECT_TRUE(holder) << what;
     EXPECT_EQ(engine->activeScene().objectCount(), 1) << what << ": the refused scene left objects behind";
     EXPECT_EQ(engine->persistentScene().objectCount(), persistent) << what;

@@ -29,6 +29,11 @@ const char* callbackName(ContactPhase phase, bool twoD) {
   return "";
 }
 
+// The change hook runs on every write to a watched node: it keeps the physics it
+// found for the running engine instead of searching the systems each time.
+const Engine* hookEngine = nullptr;
+PhysicsSystem* hookPhysics = nullptr;
+
 }  // namespace
 
 struct PhysicsSystem::Impl2D {
@@ -36,7 +41,9 @@ struct PhysicsSystem::Impl2D {
 };
 
 PhysicsSystem::PhysicsSystem() : impl2D_(std::make_unique<Impl2D>()) { Node::setChangeHook(&PhysicsSystem::nodeChanged); }
-PhysicsSystem::~PhysicsSystem() = default;
+PhysicsSystem::~PhysicsSystem() {
+  if (hookPhysics == this) hookEngine = nullptr, hookPhysics = nullptr;
+}
 
 PhysicsSystem* PhysicsSystem::find() { return Engine::exists() ? Engine::current().findSystem<PhysicsSystem>() : nullptr; }
 
@@ -89,7 +96,7 @@ void PhysicsSystem::add(Rigidbody& r) {
   r.setWorldId(world_.addBody(desc));
   bodies_.push_back(&r);
   indexBodies();
-  for (Collider* c : colliders()) sync(*c);  // its colliders join it now
+  for (Collider* c : collidersUnder(r.node())) sync(*c);  // its colliders join it now
 }
 
 void PhysicsSystem::remove(Rigidbody& r) {
@@ -98,7 +105,7 @@ void PhysicsSystem::remove(Rigidbody& r) {
   r.setWorldId({});
   std::erase(bodies_, &r);
   indexBodies();
-  for (Collider* c : colliders()) sync(*c);
+  for (Collider* c : collidersUnder(r.node())) sync(*c);
 }
 
 void PhysicsSystem::add(Collider2D& c) {
@@ -119,6 +126,22 @@ std::vector<Collider*> PhysicsSystem::colliders() const {
   std::vector<Collider*> out;
   for (const auto& r : byIndex_)
     if (Collider* c = r.get(); c && c->worldId()) out.push_back(c);
+  std::sort(out.begin(), out.end(), [this](Collider* a, Collider* b) {
+    return world_.serial(a->worldId()) < world_.serial(b->worldId());
+  });
+  return out;
+}
+
+std::vector<Collider*> PhysicsSystem::collidersUnder(Node& top) const {
+  // Only colliders at or below a body's node can be carried by it.
+  std::vector<Collider*> out;
+  auto walk = [&](auto& self, Node& n) -> void {
+    if (n.gameObject().getComponent<Collider>())
+      for (Collider* c : n.gameObject().getComponents<Collider>())
+        if (c->worldId() && colliderOf(c->worldId()) == c) out.push_back(c);
+    for (Node* child : n.children()) self(self, *child);
+  };
+  walk(walk, top);
   std::sort(out.begin(), out.end(), [this](Collider* a, Collider* b) {
     return world_.serial(a->worldId()) < world_.serial(b->worldId());
   });
@@ -170,10 +193,20 @@ void PhysicsSystem::queueSync(Collider& c) {
 }
 
 void PhysicsSystem::nodeChanged(Node& node) {
-  PhysicsSystem* p = find();
+  if (!Engine::exists()) return;
+  const Engine& engine = Engine::current();
+  PhysicsSystem* p = hookEngine == &engine ? hookPhysics : find();
   if (!p) return;
-  for (const auto& component : node.gameObject().components())
-    if (auto* c = dynamic_cast<Collider*>(component.get())) p->queueSync(*c);
+  hookEngine = &engine;  // systems stay until their engine ends, which ends this one
+  hookPhysics = p;
+  // The first collider is a kept answer; the components before it are none.
+  const GameObject& object = node.gameObject();
+  const Collider* first = object.getComponent<Collider>();
+  if (!first) return;
+  const auto& list = object.components();
+  auto at = std::find_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == first; });
+  for (; at != list.end(); ++at)
+    if (auto* c = dynamic_cast<Collider*>(at->get())) p->queueSync(*c);
 }
 
 void PhysicsSystem::indexBodies() {

@@ -75,6 +75,7 @@ class PhysicsSystem : public EngineSystem {
 
  private:
   void syncAll();
+  std::vector<Collider*> collidersUnder(Node& top) const;
   static void nodeChanged(Node& node);
   void writeBack();
   void dispatch3D();

@@ -42,15 +42,13 @@ Registry& Registry::instance() {
 }
 
 const TypeInfo* Registry::find(std::string_view name) const {
-  for (auto& t : types_)
-    if (t->name == name) return t.get();
-  return nullptr;
+  auto it = byName_.find(name);
+  return it == byName_.end() ? nullptr : it->second;
 }
 
 const TypeInfo* Registry::find(std::type_index type) const {
-  for (auto& t : types_)
-    if (t->type == type) return t.get();
-  return nullptr;
+  auto it = byType_.find(type);
+  return it == byType_.end() ? nullptr : it->second;
 }
 
 TypeInfo& Registry::add(std::string name, std::type_index type, std::function<std::unique_ptr<Component>()> create) {
@@ -60,7 +58,10 @@ TypeInfo& Registry::add(std::string name, std::type_index type, std::function<st
   info->type = type;
   info->create = std::move(create);
   types_.push_back(std::move(info));
-  return *types_.back();
+  TypeInfo& added = *types_.back();
+  byName_.emplace(added.name, &added);  // the key views the name the TypeInfo keeps
+  byType_.emplace(added.type, &added);
+  return added;
 }
 
 void Registry::invoke(Component& target, std::string_view operation, const Value& arg) {

@@ -7,6 +7,7 @@
 #include <tuple>
 #include <type_traits>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -66,6 +67,9 @@ class Registry {
 
  private:
   std::vector<std::unique_ptr<TypeInfo>> types_;
+  // Looked up on every addComponent and scene component: a hash, not a walk.
+  std::unordered_map<std::string_view, const TypeInfo*> byName_;
+  std::unordered_map<std::type_index, const TypeInfo*> byType_;
 };
 
 /// Scene files use "type" and "enabled" for every component, so no field may

@@ -8,6 +8,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/core/scene.h"
 #include "platform/reflect/registry.h"
 
 namespace tp {
@@ -110,6 +111,16 @@ ViewParams Camera::viewParams() const {
 }
 
 Camera* Camera::main() {
+  // Asked many times a frame: when one enabled camera alone is tagged, it is the
+  // answer, found without walking the scene.
+  Camera* only = nullptr;
+  int tagged = 0;
+  for (const Ref<Camera>& r : enabledCameras())
+    if (Camera* c = r.get(); c && c->isActiveAndEnabled() && c->gameObject().compareTag("MainCamera")) {
+      only = c;
+      ++tagged;
+    }
+  if (tagged == 1 && !only->gameObject().isDestroyed() && only->gameObject().scene().isLive()) return only;
   for (GameObject* o : GameObject::findGameObjectsWithTag("MainCamera"))
     for (Camera* c : o->getComponents<Camera>())
       if (c->isActiveAndEnabled()) return c;

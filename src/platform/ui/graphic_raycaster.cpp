@@ -12,13 +12,27 @@
 
 namespace tp {
 
+namespace {
+
+// The walk of forEachUIObject without its copy of each child list: nothing
+// here changes the tree, and this runs for every pointer raycast.
+void collectGraphics(const GameObject& o, std::vector<Graphic*>& out) {
+  if (!o.activeInHierarchy()) return;
+  // Most objects have no graphic, and this answer is kept; those before the first are none.
+  if (const Graphic* first = o.getComponent<Graphic>()) {
+    const auto& list = o.components();
+    auto at = std::find_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == first; });
+    for (; at != list.end(); ++at)
+      if (auto* g = dynamic_cast<Graphic*>(at->get()); g && g->isActiveAndEnabled()) out.push_back(g);
+  }
+  for (const Node* c : o.node().children()) collectGraphics(c->gameObject(), out);
+}
+
+}  // namespace
+
 std::vector<Graphic*> graphicsOf(const Canvas& canvas) {
   std::vector<Graphic*> out;
-  forEachUIObject(canvas.gameObject(), [&](GameObject& o) {
-    if (!o.getComponent<Graphic>()) return;  // most objects have none, and this answer is kept
-    for (Graphic* g : o.getComponents<Graphic>())
-      if (g->isActiveAndEnabled()) out.push_back(g);
-  });
+  collectGraphics(canvas.gameObject(), out);
   return out;
 }
 

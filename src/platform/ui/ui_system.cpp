@@ -94,20 +94,25 @@ void UISystem::remove(Canvas& canvas) {
 }
 
 std::vector<Canvas*> UISystem::canvases() const {
+  // Scene order settles ties only, so it is worked out only for canvases that tie.
   struct Entry {
     Canvas* canvas;
-    std::vector<int> order;
+    mutable std::vector<int> order;
+    const std::vector<int>& sceneKey() const {
+      if (order.empty()) order = sceneOrder(canvas->gameObject());
+      return order;
+    }
   };
   std::vector<Entry> list;
   for (const Ref<Canvas>& r : canvases_) {
     Canvas* c = r.get();
-    if (c && c->isActiveAndEnabled() && c->isRootCanvas()) list.push_back({c, sceneOrder(c->gameObject())});
+    if (c && c->isActiveAndEnabled() && c->isRootCanvas()) list.push_back({c, {}});
   }
   std::stable_sort(list.begin(), list.end(), [](const Entry& a, const Entry& b) {
     bool aWorld = a.canvas->renderMode == RenderMode::WorldSpace, bWorld = b.canvas->renderMode == RenderMode::WorldSpace;
     if (aWorld != bWorld) return aWorld;
     if (a.canvas->sortingOrder != b.canvas->sortingOrder) return a.canvas->sortingOrder < b.canvas->sortingOrder;
-    return a.order < b.order;
+    return a.sceneKey() < b.sceneKey();
   });
   std::vector<Canvas*> out;
   for (auto& e : list) out.push_back(e.canvas);
@@ -169,8 +174,16 @@ std::vector<UIDrawable> UISystem::drawables() {
   layout();
   refreshTints();
   std::vector<UIDrawable> out;
+  // The navigation display lies over the HUD (sorting order 0 and below) and
+  // under screen canvases sorted above it, so a panel hides the markers.
+  bool markersDrawn = false;
+  auto drawMarkers = [&] {
+    for (UIDrawable& d : NavigationMarker::drawables()) out.push_back(std::move(d));
+    markersDrawn = true;
+  };
   for (Canvas* c : canvases()) {
     bool world = c->renderMode == RenderMode::WorldSpace;
+    if (!markersDrawn && !world && c->sortingOrder > kMarkerSortingOrder) drawMarkers();
     float scale = c->scaleFactor();
     for (Graphic* g : graphicsOf(*c)) {
       UIDrawable d;
@@ -206,8 +219,7 @@ std::vector<UIDrawable> UISystem::drawables() {
       out.push_back(std::move(d));
     }
   }
-  // The navigation display lies over every canvas.
-  for (UIDrawable& d : NavigationMarker::drawables()) out.push_back(std::move(d));
+  if (!markersDrawn) drawMarkers();
   return out;
 }
 

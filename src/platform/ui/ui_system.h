@@ -75,8 +75,11 @@ class UISystem : public EngineSystem {
   /// The object of the topmost raycast target under `point`, or null.
   GameObject* topmostAt(glm::vec2 point);
 
-  /// What to draw, in draw order (see UIDrawable): the canvases, then the
-  /// navigation markers.
+  /// Screen canvases sorted above this draw over the navigation markers.
+  static constexpr int kMarkerSortingOrder = 0;
+  /// What to draw, in draw order (see UIDrawable): the canvases, with the
+  /// navigation markers after the last screen canvas whose sorting order is
+  /// at most kMarkerSortingOrder.
   std::vector<UIDrawable> drawables();
 
   /// Pointer `id` is at `position` (screen pixels), held or not: sends the

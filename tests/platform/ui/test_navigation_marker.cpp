@@ -78,6 +78,17 @@ TEST_F(Markers, AnUnclampedMarkerHidesOutOfView) {
   EXPECT_FALSE(marker().onScreen());
 }
 
+TEST_F(Markers, TheDisplayLiesOverTheHudAndUnderPanelsSortedAboveIt) {
+  Json cam = {{"name", "Cam"}, {"tag", "MainCamera"}, {"components", {{{"type", "Camera"}}}}};
+  Json cage = {{"name", "Cage"}, {"position", {0, 0, 10}}, {"components", {{{"type", "NavigationMarker"}}}}};
+  Json hudImage = element("HudImage", {0, 0}, {10, 10}, {{{"type", "Image"}}});
+  Json panelImage = element("PanelImage", {0, 0}, {10, 10}, {{{"type", "Image"}}});
+  load({cam, cage, canvas("Panels", panelImage, 10), canvas("Hud", hudImage, 0)});
+  std::vector<std::string> order;
+  for (const UIDrawable& d : UISystem::get().drawables()) order.push_back(d.object->name());
+  EXPECT_EQ(order, (std::vector<std::string>{"HudImage", "Cage", "PanelImage"}));
+}
+
 }  // namespace
 }  // namespace tp::test
 
