@@ -2,6 +2,7 @@
 #include "platform/physics/trigger_overlap.h"
 
 #include <btBulletCollisionCommon.h>
+#include <BulletCollision/CollisionShapes/btTriangleCallback.h>
 
 #include <algorithm>
 #include <cmath>
@@ -109,12 +110,70 @@ bool boxBoxOverlap(const btCollisionObject& oa, const btBoxShape& sa, const btCo
   return true;
 }
 
+/// A box against the triangles of a mesh: the separating-axis test against
+/// each triangle the box's bounds touch (the box's 3 face axes, the
+/// triangle's normal and the 9 edge crosses), each axis needing an overlap of
+/// kTriggerDepth; the first overlapping triangle settles it.
+class BoxTriangles : public btTriangleCallback {
+ public:
+  BoxTriangles(const btTransform& boxInMesh, const btVector3& halfExtents) : center_(boxInMesh.getOrigin()), he_(halfExtents) {
+    for (int i = 0; i < 3; ++i) axes_[i] = boxInMesh.getBasis().getColumn(i);
+  }
+  void processTriangle(btVector3* t, int, int) override {
+    if (!hit && overlaps(t[0] - center_, t[1] - center_, t[2] - center_)) hit = true;
+  }
+  bool hit = false;
+
+ private:
+  bool overlaps(const btVector3& a, const btVector3& b, const btVector3& c) const {
+    auto separated = [&](const btVector3& axis) {
+      const btScalar len2 = axis.length2();
+      if (len2 < 1e-10f) return false;
+      const btVector3 n = axis / std::sqrt(len2);
+      btScalar r = 0;
+      for (int i = 0; i < 3; ++i) r += he_[i] * std::abs(axes_[i].dot(n));
+      const btScalar pa = a.dot(n), pb = b.dot(n), pc = c.dot(n);
+      const btScalar lo = std::min({pa, pb, pc}), hi = std::max({pa, pb, pc});
+      return std::min(r - lo, hi + r) < kTriggerDepth;
+    };
+    for (const btVector3& axis : axes_)
+      if (separated(axis)) return false;
+    const btVector3 edges[3] = {b - a, c - b, a - c};
+    if (separated(edges[0].cross(edges[1]))) return false;
+    for (const btVector3& axis : axes_)
+      for (const btVector3& edge : edges)
+        if (separated(axis.cross(edge))) return false;
+    return true;
+  }
+
+  btVector3 center_, he_;
+  btVector3 axes_[3];
+};
+
+const btBvhTriangleMeshShape* meshOf(const btCollisionObject& o) {
+  const btCollisionShape* s = o.getCollisionShape();
+  return s->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE ? static_cast<const btBvhTriangleMeshShape*>(s) : nullptr;
+}
+
+bool boxMeshOverlap(const btCollisionObject& boxObject, const btBoxShape& box, const btCollisionObject& meshObject,
+                    const btBvhTriangleMeshShape& mesh) {
+  const btTransform boxInMesh = meshObject.getWorldTransform().inverse() * boxObject.getWorldTransform();
+  const btVector3 he = box.getHalfExtentsWithMargin();
+  const btMatrix3x3 reach = boxInMesh.getBasis().absolute();
+  const btVector3 extent(reach[0].dot(he), reach[1].dot(he), reach[2].dot(he));
+  BoxTriangles test(boxInMesh, he);
+  mesh.processAllTriangles(&test, boxInMesh.getOrigin() - extent, boxInMesh.getOrigin() + extent);
+  return test.hit;
+}
+
 }  // namespace
 
 std::optional<bool> quickOverlap(const btCollisionObject& a, const btCollisionObject& b) {
   const btBoxShape* boxA = boxOf(a);
   const btBoxShape* boxB = boxOf(b);
   if (boxA && boxB) return boxBoxOverlap(a, *boxA, b, *boxB);
+  if (const btBvhTriangleMeshShape* mesh = boxA ? meshOf(b) : nullptr) return boxMeshOverlap(a, *boxA, b, *mesh);
+  if (const btBvhTriangleMeshShape* mesh = boxB ? meshOf(a) : nullptr) return boxMeshOverlap(b, *boxB, a, *mesh);
   const auto ra = rounded(a), rb = rounded(b);
   if (ra && rb) return roundedOverlap(*ra, *rb);
   // A sphere (or a capsule with no length) against a box.

@@ -144,6 +144,47 @@ TEST(PhysicsWorldTriggers, AFixtureTurnedInPlaceIntoAZoneCountsFromThatStep) {
   EXPECT_EQ(phases(world), "E");
 }
 
+/// A trigger box moved against a static triangle-mesh floor (20 m square at
+/// y = 0) and a wall triangle in the plane x = 3: the overlap needs a depth of
+/// 1 mm, and the box's edges are sharp.
+struct BoxOnMesh {
+  const char* label;
+  Pose pose;
+  const char* phases;
+  friend void PrintTo(const BoxOnMesh& c, std::ostream* os) { *os << c.label; }
+};
+
+class TriggerBoxAgainstMesh : public ::testing::TestWithParam<BoxOnMesh> {};
+
+TEST_P(TriggerBoxAgainstMesh, OverlapsOnlyWhereItSinksIntoATriangle) {
+  auto mesh = std::make_shared<ColliderMesh>();
+  mesh->vertices = {{-10, 0, -10}, {10, 0, -10}, {10, 0, 10}, {-10, 0, 10}, {3, 0.5f, -1}, {3, 0.5f, 1}, {3, 3, 0}};
+  mesh->indices = {0, 2, 1, 0, 3, 2, 4, 5, 6};
+  ShapeDesc shape;
+  shape.kind = ShapeKind::Mesh;
+  shape.mesh = mesh;
+  PhysicsWorld world;
+  world.addCollider(collider(shape));
+  ColliderId box = world.addCollider(collider(tp::test::box({1, 1, 1}), at(0, 5), true));
+  world.step(0.02f);
+  world.setPose(box, GetParam().pose);
+  world.step(0.02f);
+  EXPECT_EQ(phases(world), GetParam().phases);
+}
+
+const glm::quat kTilt = glm::angleAxis(glm::quarter_pi<float>(), glm::vec3(0, 0, 1));
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TriggerBoxAgainstMesh,
+    ::testing::Values(BoxOnMesh{"above", at(0, 0.51f), ""}, BoxOnMesh{"resting", at(0, 0.5f), ""},
+                      BoxOnMesh{"sunk1cm", at(0, 0.49f), "E"}, BoxOnMesh{"halfSunk", at(0, 0), "E"},
+                      BoxOnMesh{"wellBelow", at(0, -1), ""},
+                      BoxOnMesh{"tiltedEdgeAbove", Pose{{0, 0.72f, 0}, kTilt}, ""},
+                      BoxOnMesh{"tiltedEdgeIn", Pose{{0, 0.69f, 0}, kTilt}, "E"},
+                      BoxOnMesh{"besideTheWall", at(2.4f, 2), ""}, BoxOnMesh{"intoTheWall", at(2.6f, 2), "E"},
+                      BoxOnMesh{"pastTheWallsEdge", at(2.6f, 2, 2), ""}),
+    [](const auto& info) { return std::string(info.param.label); });
+
 TEST(PhysicsWorldTriggers, EventsComeExitsFirstThenEntersThenStays) {
   PhysicsWorld world;
   ColliderId a = world.addCollider(collider(box({2, 2, 2}), at(0), true));
