@@ -97,7 +97,8 @@ std::string dragTool(DragTool& tool, BotInput& input, std::initializer_list<std:
     input.wait(30);
     return "";
   }
-  input.drag(*from, path, 4, 30);
+  // A piece goes a second after the tool passed over it; letting go sooner drops it.
+  input.drag(*from, path, 4, 75);
   return "drag " + tool.gameObject().name() + " over " + std::to_string(path.size()) + " pieces";
 }
 
@@ -162,6 +163,8 @@ Component* MiniGamePlayer::running() {
 
 std::string MiniGamePlayer::play(Component& game, BotInput& input) {
   if (auto* t = dynamic_cast<DragRayCastBlade*>(&game)) return dragTool(*t, input, {"algie"});
+  // The ray tool clears "left" pieces only.
+  if (auto* t = dynamic_cast<DragRayCast*>(&game)) return dragTool(*t, input, {"left"});
   if (auto* t = dynamic_cast<DragTool*>(&game)) return dragTool(*t, input, {"left", "front", "right"});
   if (auto* b = dynamic_cast<brushingTeeth*>(&game))
     return hold(*b, b->brushSlider.get(), brushingTeeth::kFullMark, brushingTeeth::kStep, input);
