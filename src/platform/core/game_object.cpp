@@ -89,6 +89,16 @@ std::vector<GameObject*> GameObject::findGameObjectsWithTag(std::string_view tag
   return out;
 }
 
+std::vector<int> GameObject::sceneOrder() const {
+  std::vector<int> key;
+  for (const Node* n = &node(); n; n = n->parent()) key.push_back(n->siblingIndex());
+  auto scenes = Engine::current().liveScenes();
+  auto at = std::find(scenes.begin(), scenes.end(), &scene());
+  key.push_back(static_cast<int>(at - scenes.begin()));
+  std::reverse(key.begin(), key.end());
+  return key;
+}
+
 void GameObject::destroy(GameObject& object, double delay) { Engine::current().destroyLater(object, delay); }
 void GameObject::destroy(Component& component) { Engine::current().destroyLater(component); }
 void GameObject::destroyImmediate(GameObject& object) { Engine::current().destroyNow(object); }

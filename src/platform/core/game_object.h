@@ -118,6 +118,10 @@ class GameObject {
   [[nodiscard]] static GameObject* find(std::string_view name);
   [[nodiscard]] static GameObject* findWithTag(std::string_view tag);
   [[nodiscard]] static std::vector<GameObject*> findGameObjectsWithTag(std::string_view tag);
+  /// Where this object comes in scene order (the order of the finds above):
+  /// its scene's place among the live scenes, then the sibling indices from
+  /// its root down; keys compare lexicographically.
+  [[nodiscard]] std::vector<int> sceneOrder() const;
   /// Destroys at the end of the frame (or after `delay` seconds).
   static void destroy(GameObject& object, double delay = 0);
   static void destroy(Component& component);

@@ -111,16 +111,24 @@ ViewParams Camera::viewParams() const {
 }
 
 Camera* Camera::main() {
-  // Asked many times a frame: when one enabled camera alone is tagged, it is the
-  // answer, found without walking the scene.
-  Camera* only = nullptr;
-  int tagged = 0;
-  for (const Ref<Camera>& r : enabledCameras())
-    if (Camera* c = r.get(); c && c->isActiveAndEnabled() && c->gameObject().compareTag("MainCamera")) {
-      only = c;
-      ++tagged;
+  // Asked many times a frame: the enabled tagged cameras are the candidates,
+  // and the first in scene order is the answer, found without walking the scene.
+  GameObject* first = nullptr;
+  std::vector<int> firstOrder;
+  for (const Ref<Camera>& r : enabledCameras()) {
+    Camera* c = r.get();
+    if (!c || !c->isActiveAndEnabled() || !c->gameObject().compareTag("MainCamera")) continue;
+    GameObject& o = c->gameObject();
+    if (o.isDestroyed() || !o.scene().isLive() || &o == first) continue;
+    std::vector<int> order = o.sceneOrder();
+    if (!first || order < firstOrder) {
+      first = &o;
+      firstOrder = std::move(order);
     }
-  if (tagged == 1 && !only->gameObject().isDestroyed() && only->gameObject().scene().isLive()) return only;
+  }
+  if (first)
+    for (Camera* c : first->getComponents<Camera>())
+      if (c->isActiveAndEnabled()) return c;
   for (GameObject* o : GameObject::findGameObjectsWithTag("MainCamera"))
     for (Camera* c : o->getComponents<Camera>())
       if (c->isActiveAndEnabled()) return c;

@@ -61,17 +61,6 @@ bool contains(const std::vector<Ref<GameObject>>& chain, const GameObject* o) {
   return std::any_of(chain.begin(), chain.end(), [&](const Ref<GameObject>& r) { return r.get() == o; });
 }
 
-/// Scene order of an object: its scene's place, then sibling indices from the root.
-std::vector<int> sceneOrder(const GameObject& o) {
-  std::vector<int> key;
-  for (const Node* n = &o.node(); n; n = n->parent()) key.push_back(n->siblingIndex());
-  auto scenes = Engine::current().liveScenes();
-  auto at = std::find(scenes.begin(), scenes.end(), &o.scene());
-  key.push_back(static_cast<int>(at - scenes.begin()));
-  std::reverse(key.begin(), key.end());
-  return key;
-}
-
 }  // namespace
 
 UISystem::UISystem() {
@@ -99,7 +88,7 @@ std::vector<Canvas*> UISystem::canvases() const {
     Canvas* canvas;
     mutable std::vector<int> order;
     const std::vector<int>& sceneKey() const {
-      if (order.empty()) order = sceneOrder(canvas->gameObject());
+      if (order.empty()) order = canvas->gameObject().sceneOrder();
       return order;
     }
   };

@@ -117,6 +117,21 @@ TEST(Camera, MainIsTheFirstEnabledCameraTaggedMainCamera) {
   EXPECT_EQ(Camera::allCameras().size(), 1u);
 }
 
+TEST(Camera, WithSeveralTaggedCamerasMainIsTheFirstInSceneOrderNotInCreationOrder) {
+  Engine engine;
+  GameObject& late = GameObject::create("Late");
+  GameObject& early = GameObject::create("Early");
+  GameObject& nested = GameObject::create("Nested", &early.node());
+  for (GameObject* o : {&late, &nested}) o->setTag("MainCamera");
+  auto& cLate = late.addComponent<Camera>();
+  auto& cNested = nested.addComponent<Camera>();
+  EXPECT_EQ(Camera::main(), &cLate) << "Late is the first root";
+  early.node().setSiblingIndex(0);
+  EXPECT_EQ(Camera::main(), &cNested) << "Early, and the camera under it, now come first";
+  cNested.setEnabled(false);
+  EXPECT_EQ(Camera::main(), &cLate);
+}
+
 TEST(Camera, ViewportDefaultsToTheScreenAndBadFieldOfViewIsLoggedOnce) {
   Engine engine;
   ScopedLogCapture log;
