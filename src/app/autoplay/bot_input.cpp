@@ -18,12 +18,17 @@ void BotInput::setAxes(glm::vec2 axes) {
 }
 
 SimEvent BotInput::pointer(SimEvent::Kind kind, glm::vec2 point) {
-  SimEvent e{kind};
+  SimEvent e{};
+  e.kind = kind;
   e.point = point;
   return e;
 }
 
-SimEvent BotInput::pointerUp() { return SimEvent{SimEvent::Kind::PointerUp}; }
+SimEvent BotInput::pointerUp() {
+  SimEvent e{};
+  e.kind = SimEvent::Kind::PointerUp;
+  return e;
+}
 
 void BotInput::queue(std::vector<SimEvent> events, int waitFrames) { steps_.push_back({std::move(events), waitFrames}); }
 
