@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "app/app_setup.h"
+#include "sim_services.h"
 #include "enemy/enemy_sight_new.h"
 #include "flow/game_manager.h"
 #include "flow/level_facts.h"
@@ -61,18 +62,7 @@ BENCHMARK(BM_EnemyPhysicsStep)->Unit(benchmark::kMicrosecond);
 /// The shipped level with the owner let go and chasing a player who runs
 /// circles in the living room out of reach (no catch, so the chase goes on).
 void BM_GameplayFrameWithChase(benchmark::State& state) {
-  /// The services of a sim run, with a settings folder of their own.
-  struct Services {
-    std::filesystem::path data = std::filesystem::temp_directory_path() / "tp-bench-enemy";
-    Services() {
-      std::filesystem::remove_all(data);
-      app::startServices({data, false, false});
-    }
-    ~Services() {
-      app::stopServices();
-      std::filesystem::remove_all(data);
-    }
-  } services;
+  bench::SimServices services("tp-bench-enemy");
   ScopedLogCapture quiet;
   {
     PlayerPrefs::SetInt("Activity", 3);

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "app/app_setup.h"
+#include "sim_services.h"
 #include "flow/level_facts.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -40,22 +41,9 @@ double nowNs() {
   return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
 }
 
-/// The services of a sim run, with a settings folder of their own.
-struct Services {
-  std::filesystem::path data;
-  explicit Services(const std::string& name) : data(std::filesystem::temp_directory_path() / name) {
-    std::filesystem::remove_all(data);
-    app::startServices({data, false, false});
-  }
-  ~Services() {
-    app::stopServices();
-    std::filesystem::remove_all(data);
-  }
-};
-
 /// In a launched copy: the scene's first frame, timed from the launch.
 int firstFrameChild(double launchNs) {
-  Services services("tp-bench-gameplay-first-" + std::to_string(getpid()));
+  bench::SimServices services("tp-bench-gameplay-first-" + std::to_string(getpid()));
   ScopedLogCapture quiet;
   Engine engine;
   if (!SceneManager::loadSceneNow(kGamePlayScene)) return 1;
@@ -111,7 +99,7 @@ void reportFirstFrame() {
 
 /// One frame of the running level, nothing pressed.
 void BM_GamePlaySceneFrame(benchmark::State& state) {
-  Services services("tp-bench-gameplay");
+  bench::SimServices services("tp-bench-gameplay");
   ScopedLogCapture quiet;
   {
     Engine engine;

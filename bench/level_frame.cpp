@@ -18,6 +18,7 @@
 #include <string>
 
 #include "app/app_setup.h"
+#include "sim_services.h"
 #include "enemy/enemy_sight_new.h"
 #include "flow/game_manager.h"
 #include "flow/level_facts.h"
@@ -38,19 +39,6 @@ using S = EnemySightNew::states;
 std::optional<int> chosenLevel;  // --level
 constexpr double kFrame = 1.0 / 60;
 
-/// The services of a sim run, with a settings folder of their own.
-struct Services {
-  std::filesystem::path data = std::filesystem::temp_directory_path() / "tp-bench-level";
-  Services() {
-    std::filesystem::remove_all(data);
-    app::startServices({data, false, false});
-  }
-  ~Services() {
-    app::stopServices();
-    std::filesystem::remove_all(data);
-  }
-};
-
 /// The activity objects of the loaded gameplay scene, level 0 first.
 std::vector<GameObject*> activities(Engine& engine) {
   std::vector<GameObject*> out;
@@ -69,7 +57,7 @@ int componentCount(const GameObject& o) {
 /// --level, or the level whose activity holds the most components.
 int benchLevel() {
   if (chosenLevel) return *chosenLevel;
-  Services services;
+  bench::SimServices services("tp-bench-level");
   ScopedLogCapture quiet;
   Engine engine;
   if (!SceneManager::loadSceneNow(kGamePlayScene)) return 0;
@@ -90,7 +78,7 @@ void activateAll(GameObject& o) {
 /// chasing a player who runs circles out of his reach.
 void BM_LevelFrameWithChase(benchmark::State& state) {
   const int level = static_cast<int>(state.range(0));
-  Services services;
+  bench::SimServices services("tp-bench-level");
   ScopedLogCapture quiet;
   PlayerPrefs::SetInt("Activity", level);
   Engine engine;

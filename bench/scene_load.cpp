@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "app/app_setup.h"
+#include "sim_services.h"
 #include "flow/level_facts.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -24,9 +24,7 @@ using namespace tp;
 
 void BM_LoadGamePlaySceneWithNavmesh(benchmark::State& state) {
   const bool freshModels = state.range(0) != 0;
-  const std::filesystem::path data = std::filesystem::temp_directory_path() / "tp-bench-scene-load";
-  std::filesystem::remove_all(data);
-  app::startServices({data, false, false});
+  bench::SimServices services("tp-bench-scene-load");
   ScopedLogCapture quiet;
   std::size_t objects = 0, colliders = 0;
   {
@@ -45,8 +43,6 @@ void BM_LoadGamePlaySceneWithNavmesh(benchmark::State& state) {
       state.ResumeTiming();
     }
   }
-  app::stopServices();
-  std::filesystem::remove_all(data);
   state.counters["objects"] = static_cast<double>(objects);
   state.counters["staticColliders"] = static_cast<double>(colliders);
   state.counters["errors"] = quiet.errorCount();
@@ -55,9 +51,7 @@ BENCHMARK(BM_LoadGamePlaySceneWithNavmesh)->Arg(0)->Arg(1)->Unit(benchmark::kMil
 
 /// The navmesh part alone: rebuilt from the loaded scene's colliders.
 void BM_GamePlaySceneNavmesh(benchmark::State& state) {
-  const std::filesystem::path data = std::filesystem::temp_directory_path() / "tp-bench-scene-nav";
-  std::filesystem::remove_all(data);
-  app::startServices({data, false, false});
+  bench::SimServices services("tp-bench-scene-nav");
   ScopedLogCapture quiet;
   {
     Engine engine;
@@ -68,8 +62,6 @@ void BM_GamePlaySceneNavmesh(benchmark::State& state) {
         break;
       }
   }
-  app::stopServices();
-  std::filesystem::remove_all(data);
 }
 BENCHMARK(BM_GamePlaySceneNavmesh)->Unit(benchmark::kMillisecond)->UseRealTime();
 
