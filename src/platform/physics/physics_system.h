@@ -81,6 +81,7 @@ class PhysicsSystem : public EngineSystem {
   void dispatch3D();
   void dispatch2D();
   Rigidbody* enclosingBody(const Collider& collider) const;
+  Rigidbody* bodyCarrying(const Collider& collider) const;  // as Collider::attachedRigidbody
   void indexBodies();
 
   PhysicsWorld world_;
@@ -88,6 +89,7 @@ class PhysicsSystem : public EngineSystem {
   std::vector<Rigidbody*> bodies_;      // registered bodies (they unregister on disable)
   std::vector<std::pair<const Node*, Rigidbody*>> bodyNodes_;
   std::vector<Ref<Collider>> queued_;   // colliders to sync at the next step
+  BodyId writingBack_;                  // the body whose pose goes to its node now
   std::vector<Ref<Collider>> due_;      // the ones being synced now
   std::vector<Collider2D*> colliders2D_;
   std::uint64_t next2DSerial_ = 1;
