@@ -60,17 +60,25 @@ PhysicsSystem* PhysicsSystem::find() { return Engine::exists() ? Engine::current
 
 ColliderId PhysicsSystem::add(Collider& c) {
   if (c.worldId()) return c.worldId();
+  // Built whole at once: the world inserts it into the broadphase once, not again
+  // for its shape and its group.
+  GameObject& object = c.gameObject();
   ColliderDesc desc;
   desc.trigger = c.isTrigger();
   desc.pose = nodePose(c.node());
+  desc.shape = c.shape();
+  desc.shape.scale = c.node().lossyScale();
+  desc.layer = object.layer();
+  const Rigidbody* body = enclosingBody(c);
+  desc.group = groupOf(body ? body->gameObject() : object);
   if (c.order && !(desc.pose == c.lastPose)) c.everMoved = true;  // moved while off
   if (!c.order) c.order = nextOrder_++;
   desc.order = c.order;
   ColliderId id = world_.addCollider(desc);
   c.setWorldId(id);
   world_.setMover(id, !c.carriedByBodies() || c.everMoved);
-  c.builtShape = ShapeDesc{};
-  c.builtShape.size = glm::vec3(-1);  // differs from any real shape: the first sync builds it
+  c.builtShape = desc.shape;
+  noteShapeProblem(c, world_.hasShape(id) ? std::string() : shapeProblem(desc.shape));
   if (byIndex_.size() <= id.index) byIndex_.resize(id.index + 1);
   byIndex_[id.index] = Ref<Collider>(&c);
   c.node().addWatch(1);
@@ -185,9 +193,7 @@ void PhysicsSystem::sync(Collider& c) {
   if (!(shape == c.builtShape)) {
     std::string problem = world_.setShape(id, shape);
     c.builtShape = shape;
-    if (!problem.empty() && problem != c.shapeProblem)
-      error(c.typeName() + " on '" + n.path() + "': " + problem + "; it collides with nothing");
-    c.shapeProblem = problem;
+    noteShapeProblem(c, problem);
   }
   world_.setLayer(id, object.layer());
   const Pose owner = nodePose(n);
@@ -201,6 +207,12 @@ void PhysicsSystem::sync(Collider& c) {
     world_.setGroup(id, PhysicsSystem::groupOf(object));
     world_.setPose(id, owner);
   }
+}
+
+void PhysicsSystem::noteShapeProblem(Collider& c, const std::string& problem) {
+  if (!problem.empty() && problem != c.shapeProblem)
+    error(c.typeName() + " on '" + c.node().path() + "': " + problem + "; it collides with nothing");
+  c.shapeProblem = problem;
 }
 
 void PhysicsSystem::queueSync(Collider& c) {

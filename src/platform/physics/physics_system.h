@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/core/engine.h"
@@ -81,7 +82,8 @@ class PhysicsSystem : public EngineSystem {
   void dispatch3D();
   void dispatch2D();
   Rigidbody* enclosingBody(const Collider& collider) const;
-  Rigidbody* bodyCarrying(const Collider& collider) const;  // as Collider::attachedRigidbody
+  Rigidbody* bodyCarrying(const Collider& collider) const;
+  static void noteShapeProblem(Collider& collider, const std::string& problem);  // logs a new one  // as Collider::attachedRigidbody
   void indexBodies();
 
   PhysicsWorld world_;
