@@ -75,7 +75,12 @@ struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     const ColliderRec* c = colliderOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
     if (!c || !(mask >> c->layer & 1u) || (!triggers && c->trigger)) return false;
-    if (c->shape->getShapeType() != BOX_SHAPE_PROXYTYPE) return true;
+    const int type = c->shape->getShapeType();
+    // A sphere or capsule around the ray's start never blocks it (addSingleResult):
+    // spare it the narrow phase (the owner's sight rays start inside his own capsule).
+    if (type == SPHERE_SHAPE_PROXYTYPE || type == CAPSULE_SHAPE_PROXYTYPE)
+      return !containsPoint(*c, m_rayFromWorld);
+    if (type != BOX_SHAPE_PROXYTYPE) return true;
     const btTransform& t = c->object.getWorldTransform();
     const btVector3 from = t.invXform(m_rayFromWorld);
     const btVector3 delta = t.getBasis().transpose() * (m_rayToWorld - m_rayFromWorld);
