@@ -505,12 +505,24 @@ void eachSetting(Settings& s, F&& f) {
   f(s.detailSampleDistance), f(s.detailSampleMaxError), f(s.tileSize), f(s.partition), f(s.maxGridCells);
 }
 
-/// 64-bit FNV-1a.
+/// A 64-bit hash taken eight bytes at a time (a house is a megabyte of
+/// triangles): enough to tell edited geometry from the baked one.
 struct Hash {
   std::uint64_t value = 14695981039346656037ull;
+  void mix(std::uint64_t word) {
+    value = (value ^ word) * 0x9e3779b97f4a7c15ull;
+    value ^= value >> 32;
+  }
   void bytes(const void* data, std::size_t size) {
     const auto* p = static_cast<const std::uint8_t*>(data);
-    for (std::size_t i = 0; i < size; ++i) value = (value ^ p[i]) * 1099511628211ull;
+    for (; size >= 8; p += 8, size -= 8) {
+      std::uint64_t word;
+      std::memcpy(&word, p, 8);
+      mix(word);
+    }
+    std::uint64_t tail = 0;
+    if (size) std::memcpy(&tail, p, size);
+    mix(tail ^ (static_cast<std::uint64_t>(size) << 56));
   }
 };
 

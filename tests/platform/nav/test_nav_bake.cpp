@@ -126,12 +126,11 @@ TEST(NavBakeFile, EncodesItsEntriesAndRefusesAnythingElse) {
   EXPECT_FALSE(NavBake::decode(trailing));
 }
 
-/// A 12 x 12 m room with a wall across it and a door in the wall; the agent
-/// makes the scene build its navmesh as it starts.
+/// A 12 x 12 m room cut in two by a wall; the agent makes the scene build its
+/// navmesh as it starts.
 const char* kRoomScene = R"({"objects": [
   {"name": "Floor", "position": [0, -0.1, 0], "components": [{"type": "BoxCollider", "size": [12, 0.2, 12]}]},
-  {"name": "WallA", "position": [0, 1, -3.5], "components": [{"type": "BoxCollider", "size": [0.2, 2, 5]}]},
-  {"name": "WallB", "position": [0, 1, 3.5], "components": [{"type": "BoxCollider", "size": [0.2, 2, 5]}]},
+  {"name": "Wall", "position": [0, 1, 0], "components": [{"type": "BoxCollider", "size": [0.2, 2, 12]}]},
   {"name": "Walker", "position": [-4, 0, 0], "components": [{"type": "NavMeshAgent"}]}]})";
 
 class SceneNavmeshBakes : public ::testing::Test {
@@ -157,7 +156,7 @@ class SceneNavmeshBakes : public ::testing::Test {
 
 TEST_F(SceneNavmeshBakes, AMeshBakedUnderTheSceneInputsKeyIsLoadedInsteadOfBuilt) {
   const auto [key, mesh] = builtRoom();
-  EXPECT_FALSE(Navigation::reachable({-4, 0, 0}, {4, 0, -5})) << "the wall stands between them";
+  EXPECT_FALSE(Navigation::reachable({-4, 0, 0}, {4, 0, -5})) << "the wall parts them";
   // Planted under the room's key, the open floor shows that the bake was taken.
   auto bake = std::make_shared<NavBake>();
   bake->put({key, openFloor()});
