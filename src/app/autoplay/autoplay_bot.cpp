@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "app/autoplay/owner_sight.h"
 #include "app/autoplay/scene_view.h"
@@ -421,6 +422,10 @@ AutoplayBot::Outcome AutoplayBot::frame(double now) {
     return Outcome::Playing;
   }
   const glm::vec3 feet = player->node().position();
+  if (std::getenv("TP_BOT_TRACE") && frames_ % 15 == 0)
+    if (EnemySightNew* o = scene_view::owner())
+      log("trace: me " + where(feet) + " owner " + where(o->node().position()) + " facing " + where(o->node().forward()) +
+          " to " + std::to_string(o->wayPointInd));
   if (mode_ == AutoplayMode::Lose) approachOwner(feet, now);
   else pursueMarker(feet, now);
   input_.frame();
