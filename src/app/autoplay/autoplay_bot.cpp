@@ -3,7 +3,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 
 #include "app/autoplay/owner_sight.h"
 #include "app/autoplay/scene_view.h"
@@ -437,11 +436,6 @@ AutoplayBot::Outcome AutoplayBot::frame(double now) {
     return Outcome::Playing;
   }
   const glm::vec3 feet = player->node().position();
-  if (std::getenv("TP_BOT_TRACE") && frames_ % 15 == 0)
-    if (EnemySightNew* o = scene_view::owner())
-      log("trace: me " + where(feet) + " owner " + where(o->node().position()) + " facing " + where(o->node().forward()) +
-          " to " + std::to_string(o->wayPointInd) + " sees " + std::to_string(OwnerSight(*o).sees(feet)) +
-          " soon " + std::to_string(forecast(now) && forecast_->seesBetween(feet, now - forecastAt_, now - forecastAt_ + 5)));
   if (mode_ == AutoplayMode::Lose) approachOwner(feet, now);
   else pursueMarker(feet, now);
   input_.frame();
