@@ -84,16 +84,10 @@ bool OwnerForecast::seesFromPose(size_t i, glm::vec3 feet) const {
   const float from = std::atan2(p.facing.x, p.facing.z);
   float turn = std::atan2(p.turningTo.x, p.turningTo.z) - from;
   turn = std::remainder(turn, 2 * glm::pi<float>());
-  // Turning back on himself, he may go round either way.
-  const bool uTurn = false && std::abs(turn) > glm::radians(150.0f);
-  for (float way : {1.0f, -1.0f}) {
-    const float sweep = way > 0 ? turn : turn - std::copysign(2 * glm::pi<float>(), turn);
-    const int steps = static_cast<int>(std::ceil(std::abs(sweep) / glm::radians(15.0f))) + 1;
-    for (int k = 1; k <= steps; ++k) {
-      const float a = from + sweep * static_cast<float>(k) / static_cast<float>(steps);
-      if (sight_.seesFrom(p.at, glm::vec3(std::sin(a), 0, std::cos(a)), feet)) return true;
-    }
-    if (!uTurn) break;
+  const int steps = static_cast<int>(std::ceil(std::abs(turn) / glm::radians(15.0f))) + 1;
+  for (int k = 1; k <= steps; ++k) {
+    const float a = from + turn * static_cast<float>(k) / static_cast<float>(steps);
+    if (sight_.seesFrom(p.at, glm::vec3(std::sin(a), 0, std::cos(a)), feet)) return true;
   }
   return false;
 }

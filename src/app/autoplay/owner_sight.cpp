@@ -70,7 +70,7 @@ bool OwnerSight::seesFrom(glm::vec3 self, glm::vec3 facing, glm::vec3 feet) cons
   facing = glm::normalize(facing);
   const glm::vec3 side(facing.z, 0, -facing.x);
   const glm::vec3 toward = flat / distance;
-  // The angle off his facing (signed, to his right), and the nearest of his rays.
+  // The angle off his facing (signed, to his right); beyond his side rays, the nearer of them.
   const float off = glm::degrees(std::atan2(glm::dot(toward, side), glm::dot(toward, facing)));
   if (std::abs(off) > kHalfAngleDegrees) return false;
   const float ray = std::clamp(off, -kRayDegrees, kRayDegrees);
