@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Where the autoplay bot believes the owner can see the player: a wedge round
-// his facing, cut by walls, and a ring round him whatever his facing.
+// his facing, cut by walls (though not where his side ray reaches the player
+// through a doorway whose frame cuts the straight line), and a ring round him
+// whatever his facing.
 #include <gtest/gtest.h>
 
 #include <glm/gtc/quaternion.hpp>
@@ -57,5 +59,42 @@ TEST_F(OwnerSightTest, TurningHimTurnsTheWedge) {
   EXPECT_TRUE(sight.sees({0, 0, -10}));
   EXPECT_FALSE(sight.sees({0, 0, 10}));
 }
+
+// The owner at the origin facing +z, a wall across z = 3 with a 1 m doorway at
+// x [2.5, 3.5]: his 45 degree ray leaves through it; the straight line to a
+// player at 52 degrees meets the wall beside the doorway.
+class DoorwaySightTest : public ::testing::TestWithParam<bool> {
+ protected:
+  DoorwaySightTest() {
+    const bool doorway = GetParam();
+    auto wall = [](const char* name, float x0, float x1) {
+      tp::GameObject& w = tp::GameObject::create(name);
+      w.node().setPosition({(x0 + x1) / 2, 1, 3});
+      w.addComponent<tp::BoxCollider>().size = {x1 - x0, 2, 0.2f};
+    };
+    if (doorway) {
+      wall("WallLeft", -6, 2.5f);
+      wall("WallRight", 3.5f, 12);
+    } else {
+      wall("Wall", -6, 12);
+    }
+    tp::GameObject& body = tp::GameObject::create("Owner");
+    body.setActive(false);
+    owner = &body.addComponent<EnemySightNew>();
+    owner->heightMultiplier = 0.8f;
+    owner->sightDistance = 30;
+    engine.step(0.02);
+  }
+  tp::Engine engine;
+  EnemySightNew* owner = nullptr;
+};
+
+TEST_P(DoorwaySightTest, ASideRayThroughADoorwaySeesPastItsFrame) {
+  const glm::vec3 player(8, 0, 6.25f);  // 52 degrees off his facing, 10 m away
+  EXPECT_EQ(tp::app::OwnerSight(*owner).sees(player), GetParam()) << (GetParam() ? "through the doorway" : "behind a solid wall");
+}
+
+INSTANTIATE_TEST_SUITE_P(Walls, DoorwaySightTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? std::string("Doorway") : std::string("Solid"); });
 
 }  // namespace

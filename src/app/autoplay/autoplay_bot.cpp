@@ -30,6 +30,8 @@ constexpr double kTaskDwell = 8;          // seconds a task at the marker may ho
 constexpr double kPassDwell = 2;          // seconds a zone acting on entry must stay out of his sight
 constexpr double kStandDwell = 5;         // seconds a place to wait at must stay out of his sight
 constexpr double kHideDwell = 10;         // seconds a hiding place must stay out of his sight
+constexpr double kCornered = 2.5;         // seconds till he sees the player, when running in view is worth it
+constexpr float kRunFor = 7;              // metres at most run for cover then
 constexpr float kStepAhead = 3;           // metres the bot edges on while the whole way is not clear
 constexpr float kPace = 3.2f;             // metres a second the kid walks, a little under his top speed
 constexpr long long kUiEveryFrames = 6;   // how often the bot looks for buttons to press
@@ -43,12 +45,15 @@ std::string where(glm::vec3 p) {
   return text;
 }
 
-/// Whether nothing solid stands across the path at knee height (a closed door does).
+/// Whether the path can be walked: nothing solid stands across it at knee
+/// height, or only closed doors that the player opens from their zones.
 bool open(const NavPath& path) {
   const glm::vec3 knee(0, 0.5f, 0);
-  for (size_t i = 1; i < path.corners.size(); ++i)
-    if (!Physics::lineOfSight(path.corners[i - 1] + knee, path.corners[i] + knee, kDefaultRaycastLayers, QueryTriggers::Ignore))
+  for (size_t i = 1; i < path.corners.size(); ++i) {
+    const glm::vec3 a = path.corners[i - 1], b = path.corners[i];
+    if (!Physics::lineOfSight(a + knee, b + knee, kDefaultRaycastLayers, QueryTriggers::Ignore) && !Walker::shutDoorAcross(a, b))
       return false;
+  }
   return true;
 }
 
@@ -158,11 +163,12 @@ const OwnerForecast* AutoplayBot::forecast(double now) {
   return &*forecast_;
 }
 
-bool AutoplayBot::clearWay(const std::vector<glm::vec3>& way, double dwell, double now, float upTo) {
+bool AutoplayBot::clearWay(const std::vector<glm::vec3>& way, double dwell, double now, float upTo, bool hurried) {
   const OwnerForecast* f = forecast(now);
   if (!f || way.empty()) return true;
   const double start = now - forecastAt_;
-  if (f->seesAt(way.front(), start)) return false;
+  auto seen = [&](glm::vec3 p, double t) { return hurried ? f->seesBetween(p, t, t) : f->seesAt(p, t); };
+  if (seen(way.front(), start)) return false;
   constexpr float kSample = 0.6f;
   float walked = 0;
   glm::vec3 end = way.front();
@@ -170,7 +176,7 @@ bool AutoplayBot::clearWay(const std::vector<glm::vec3>& way, double dwell, doub
     const float length = flatDistance(way[i - 1], way[i]);
     for (float d = std::min(kSample, length); d <= length + 1e-4f && walked + d <= upTo + kSample; d += kSample) {
       end = glm::mix(way[i - 1], way[i], length > 1e-4f ? std::min(d / length, 1.0f) : 1.0f);
-      if (f->seesAt(end, start + (walked + d) / kPace)) return false;
+      if (seen(end, start + (walked + d) / kPace)) return false;
     }
     walked += length;
     if (walked <= upTo) end = way[i];
@@ -179,7 +185,7 @@ bool AutoplayBot::clearWay(const std::vector<glm::vec3>& way, double dwell, doub
   return !f->seesBetween(end, there, there + dwell);
 }
 
-bool AutoplayBot::hide(glm::vec3 feet, double now) {
+bool AutoplayBot::hide(glm::vec3 feet, double now, bool mayRun) {
   const OwnerForecast* f = forecast(now);
   if (!f) return false;
   const double start = now - forecastAt_;
@@ -189,37 +195,46 @@ bool AutoplayBot::hide(glm::vec3 feet, double now) {
     hideSpot_.reset();
     hideFoundAt_ = now;
     float best = 1e9f;
+    // Nowhere he will surely not see on the way, and he is about to see the
+    // player here: run for a place near by, trusting his round to the second.
+    const bool cornered = mayRun && f->seesBetween(feet, start, start + kCornered);
+    for (bool hurried : {false, true})
     for (float radius : {2.0f, 4.0f, 7.0f, 11.0f, 16.0f}) {
+      if (hideSpot_ || (hurried && (!cornered || radius > kRunFor))) break;
       for (int i = 0; i < 16; ++i) {
         const float a = static_cast<float>(i) * 0.3927f;
         auto p = Navigation::nearestPoint(feet + radius * glm::vec3(std::cos(a), 0, std::sin(a)));
         if (!p || std::abs(p->y - feet.y) > 1.5f) continue;
         NavPath path = Navigation::findPath(feet, *p);
-        if (!path.complete() || path.length() > 2 * radius + 4 || !open(path)) continue;
+        if (!path.complete() || path.length() > 2 * radius + 4) continue;
+        if (!open(path)) continue;
         std::vector<glm::vec3> way{feet};
         way.insert(way.end(), path.corners.begin(), path.corners.end());
-        if (!clearWay(way, kHideDwell, now)) continue;
+        if (!clearWay(way, kHideDwell, now, 1e9f, hurried)) continue;
         const float cost = path.length();
         if (cost < best) best = cost, hideSpot_ = *p;
       }
-      if (hideSpot_) break;
+      if (hideSpot_) {
+        hurried_ = hurried;
+        break;
+      }
     }
-    if (hideSpot_) say("hide from the owner", " at " + where(*hideSpot_));
+    if (hideSpot_) say(hurried_ ? "run for cover from the owner" : "hide from the owner", " at " + where(*hideSpot_));
   }
   if (!hideSpot_) return false;
   if (flatDistance(feet, *hideSpot_) < kArrived) {
     input_.setAxes(glm::vec2(0.0f));
     return true;
   }
-  Walker toCover;
-  toCover.setGoal(*hideSpot_, now);
-  input_.setAxes(toCover.axesFrom(feet, now));
+  toCover_.setGoal(*hideSpot_, now);
+  input_.setAxes(toCover_.axesFrom(feet, now));
+  openDoorAhead(toCover_, feet, now);
   return true;
 }
 
-void AutoplayBot::openDoorAhead(glm::vec3 feet, double now) {
+void AutoplayBot::openDoorAhead(const Walker& walker, glm::vec3 feet, double now) {
   if (now - pressedAt_ < 2 * kPressPause) return;
-  const std::vector<glm::vec3> ahead = walker_.ahead(feet, 0.5f, 2.0f);
+  const std::vector<glm::vec3> ahead = walker.ahead(feet, 0.5f, 2.0f);
   if (ahead.empty()) return;
   const glm::vec3 knee(0, 0.5f, 0);
   if (Physics::lineOfSight(feet + knee, ahead.back() + knee, kDefaultRaycastLayers, QueryTriggers::Ignore)) return;
@@ -259,7 +274,7 @@ void AutoplayBot::walkTo(glm::vec3 goal, glm::vec3 feet, double now, bool carefu
     return;
   }
   doorZone_.reset();
-  openDoorAhead(feet, now);
+  openDoorAhead(walker_, feet, now);
   if (careful && forecast(now)) {
     const std::vector<glm::vec3> way = walker_.way(feet);
     const double start = now - forecastAt_;
@@ -330,7 +345,7 @@ void AutoplayBot::pursueMarker(glm::vec3 feet, double now) {
     if (f && f->seesBetween(feet, start, start + kTaskDwell)) {
       input_.setAxes(glm::vec2(0.0f));
       say("wait for the owner to pass before pressing", " at " + where(feet));
-      if (f->seesBetween(feet, start, start + kStandDwell)) hide(feet, now);
+      if (f->seesBetween(feet, start, start + kStandDwell)) hide(feet, now, true);
       return;
     }
     if (now - pressedAt_ > kPressPause) {

@@ -41,15 +41,17 @@ class AutoplayBot {
   void pursueMarker(glm::vec3 feet, double now);
   void approachOwner(glm::vec3 feet, double now);
   void noteProgress(glm::vec3 feet, double now);
-  /// Opens a closed door across the next metres of the way with whichever button shows.
-  void openDoorAhead(glm::vec3 feet, double now);
+  /// Opens a closed door across the next metres of `walker`'s way with whichever button shows.
+  void openDoorAhead(const Walker& walker, glm::vec3 feet, double now);
   /// Walks to a place near `feet` that the owner neither sees nor will soon; false when none is found.
-  bool hide(glm::vec3 feet, double now);
+  /// `mayRun`: about to be seen at a task, it may run for a place near by on his round's timing alone.
+  bool hide(glm::vec3 feet, double now, bool mayRun = false);
   /// The owner's round over the next seconds (rebuilt as he goes), or null when he is not out.
   const OwnerForecast* forecast(double now);
   /// Whether walking `way` from now at the player's pace, then standing at its
-  /// end (or `upTo` metres along it) for `dwell` seconds, stays out of his sight.
-  bool clearWay(const std::vector<glm::vec3>& way, double dwell, double now, float upTo = 1e9f);
+  /// end (or `upTo` metres along it) for `dwell` seconds, stays out of his sight;
+  /// `hurried` trusts his round to the second on the way, without a margin for his pace.
+  bool clearWay(const std::vector<glm::vec3>& way, double dwell, double now, float upTo = 1e9f, bool hurried = false);
 
   AutoplayMode mode_;
   std::mt19937 random_;
@@ -67,6 +69,8 @@ class AutoplayBot {
   double sidestepUntil_ = -1;
   glm::vec3 sidestep_{0.0f};
   std::optional<glm::vec3> hideSpot_;
+  Walker toCover_;  // the way to the hiding place, doors and all
+  bool hurried_ = false;  // the hiding place was found only by running for it
   std::optional<glm::vec3> doorZone_;  // a door's zone to go back into, to press its button
   double doorZoneUntil_ = -1;
   double dwell_ = 8;  // seconds the current marker's step may hold the player there

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "app/autoplay/owner_sight.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include <glm/gtc/constants.hpp>
 
 #include "enemy/enemy_sight_new.h"
 #include "platform/core/game_object.h"
@@ -64,16 +67,35 @@ bool OwnerSight::seesFrom(glm::vec3 self, glm::vec3 facing, glm::vec3 feet) cons
   if (distance > owner_.sightDistance || distance < 1e-3f) return false;
   facing.y = 0;
   if (glm::length(facing) < 1e-4f) return false;
-  const float cosine = glm::dot(glm::normalize(facing), flat / distance);
-  if (cosine < std::cos(glm::radians(kHalfAngleDegrees))) return false;
-  // In the wedge: seen unless something stands between his eye and the body.
+  facing = glm::normalize(facing);
+  const glm::vec3 side(facing.z, 0, -facing.x);
+  const glm::vec3 toward = flat / distance;
+  // The angle off his facing (signed, to his right); beyond his side rays, the nearer of them.
+  const float off = glm::degrees(std::atan2(glm::dot(toward, side), glm::dot(toward, facing)));
+  if (std::abs(off) > kHalfAngleDegrees) return false;
+  const float ray = std::clamp(off, -kRayDegrees, kRayDegrees);
+  // In the wedge: seen when any heading between that ray and the body reaches
+  // him unblocked (as he sways, the ray sweeps that way; through a doorway
+  // the straight line may be cut by its frame while the ray is not).
   const glm::vec3 eye = self + glm::vec3(0, owner_.heightMultiplier, 0);
   const glm::vec3 body = feet + glm::vec3(0, 0.9f, 0);
   const glm::vec3 towards = body - eye;
   const float length = glm::length(towards);
   auto hit = Physics::raycast(eye, towards / length, length);
   if (!hit || hit->distance > length - 0.6f) return true;
-  return hit->gameObject && owner_.player && hit->gameObject.get() == owner_.player.get();
+  if (hit->gameObject && owner_.player && hit->gameObject.get() == owner_.player.get()) return true;
+  const float bearing = std::atan2(toward.x, toward.z);
+  const float facingAngle = std::atan2(facing.x, facing.z);
+  constexpr int kSweep = 3;
+  for (int k = 0; k < kSweep; ++k) {
+    // From the ray's own heading towards the body's (its own heading is sampled last above).
+    const float rayAngle = facingAngle + glm::radians(ray);
+    const float a = rayAngle + std::remainder(bearing - rayAngle, 2 * glm::pi<float>()) * static_cast<float>(k) / kSweep;
+    const glm::vec3 d(std::sin(a), 0, std::cos(a));
+    auto along = Physics::raycast(eye, d, distance);
+    if (!along || along->distance > distance - 0.6f) return true;
+  }
+  return false;
 }
 
 }  // namespace tp::app

@@ -6,13 +6,14 @@ class EnemySightNew;
 
 namespace tp::app {
 
-/// Where the owner can see the player: his three sight rays span 45 degrees to
-/// each side of his facing, stopped by the first collider; a player close to
-/// him steps into his noticing zone whatever his facing. The bot keeps a
+/// Where the owner can see the player: his three sight rays, straight ahead
+/// and 45 degrees to each side, stopped by the first collider; a player close
+/// to him steps into his noticing zone whatever his facing. The bot keeps a
 /// margin round both, since he turns as he walks.
 class OwnerSight {
  public:
   static constexpr float kHalfAngleDegrees = 60;  // his rays reach 45 degrees, and the body is wide
+  static constexpr float kRayDegrees = 45;        // his side rays' angle from his facing
   static constexpr float kNoticeRadius = 3.5f;
   /// How far the bot keeps out of his sight round a point where he turns.
   static constexpr float kTurnSightRange = 15;

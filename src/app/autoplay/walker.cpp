@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "app/autoplay/walker.h"
 
+#include "platform/anim/animator.h"
+#include "platform/core/game_object.h"
 #include "platform/core/node.h"
 #include "platform/nav/navigation.h"
+#include "platform/physics/physics.h"
 #include "platform/render/camera.h"
 
 namespace tp::app {
@@ -76,6 +79,17 @@ glm::vec2 Walker::axesFor(glm::vec3 direction) {
   forward = glm::normalize(forward);
   const glm::vec3 right(forward.z, 0, -forward.x);
   return {glm::dot(direction, right), glm::dot(direction, forward)};
+}
+
+bool Walker::shutDoorAcross(glm::vec3 a, glm::vec3 b) {
+  const glm::vec3 knee(0, 0.5f, 0);
+  const glm::vec3 d = b - a;
+  const float length = glm::length(d);
+  if (length < 1e-3f) return false;
+  auto hit = Physics::raycast(a + knee, d / length, length, kDefaultRaycastLayers, QueryTriggers::Ignore);
+  // A leaf is the object its Animator turns about the hinge; shut, it stands unturned.
+  if (!hit || !hit->gameObject || !hit->gameObject->getComponent<Animator>()) return false;
+  return std::abs(hit->gameObject->node().localRotation().w) > std::cos(glm::radians(10.0f) / 2);
 }
 
 }  // namespace tp::app

@@ -34,6 +34,10 @@ class Walker {
   /// The input axes that move the player along a world direction, for the
   /// main camera's heading (the movement turns the input to it).
   static glm::vec2 axesFor(glm::vec3 direction);
+  /// Whether the first thing across the straight way from `a` to `b` (at
+  /// knee height) is a door's leaf, shut: a button opens it. An open leaf
+  /// standing in the way is walked round instead, since a press would shut it.
+  static bool shutDoorAcross(glm::vec3 a, glm::vec3 b);
 
  private:
   void plan(glm::vec3 from, double now);
