@@ -115,8 +115,11 @@ std::string dragTool(DragTool& tool, BotInput& input, std::initializer_list<std:
     return "";
   }
   // A piece goes a second after the tool met it, unless the release ends the
-  // tool's sequences first (the blade's half a second after letting go).
-  input.drag(*from, path, 2, 45);
+  // tool's sequences first (the blade's half a second after letting go). A
+  // ray meets a piece on the first frame over it; a contact needs an enter
+  // and a stay report, two physics steps.
+  const int framesPerPiece = is<Drag3D>(tool) ? 4 : 2;
+  input.drag(*from, path, framesPerPiece, 45);
   return "drag " + tool.gameObject().name() + " over " + std::to_string(path.size()) + " pieces";
 }
 
