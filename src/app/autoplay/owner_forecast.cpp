@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/gtc/constants.hpp>
+
 #include "enemy/enemy_sight_new.h"
 #include "platform/core/game_object.h"
 #include "platform/nav/navigation.h"
@@ -77,7 +79,16 @@ bool OwnerForecast::seesFromPose(size_t i, glm::vec3 feet) const {
   const Pose& p = poses_[i];
   if (glm::length(p.facing) < 1e-4f) return sight_.seesAround(p.at, feet);
   if (sight_.seesFrom(p.at, p.facing, feet)) return true;
-  return p.turningTo != p.facing && sight_.seesFrom(p.at, p.turningTo, feet);
+  if (p.turningTo == p.facing) return false;
+  // He turns the short way round, and his rays sweep every heading on it.
+  const float from = std::atan2(p.facing.x, p.facing.z);
+  const float turn = std::remainder(std::atan2(p.turningTo.x, p.turningTo.z) - from, 2.0f * glm::pi<float>());
+  const int steps = std::max(1, static_cast<int>(std::ceil(std::abs(turn) / glm::radians(30.0f))));
+  for (int k = 1; k <= steps; ++k) {
+    const float yaw = from + turn * static_cast<float>(k) / static_cast<float>(steps);
+    if (sight_.seesFrom(p.at, glm::vec3(std::sin(yaw), 0, std::cos(yaw)), feet)) return true;
+  }
+  return false;
 }
 
 bool OwnerForecast::seesAt(glm::vec3 feet, double t) const {
