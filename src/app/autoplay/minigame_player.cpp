@@ -21,6 +21,7 @@
 #include "minigames/tool_drag.h"
 #include "minigames/touch_handler.h"
 #include "platform/core/game_object.h"
+#include "platform/core/time.h"
 #include "platform/physics/collider_2d.h"
 #include "platform/render/camera.h"
 #include "platform/ui/button.h"
@@ -99,6 +100,12 @@ std::vector<GameObject*> buttonsFor(const GameObject& target) {
   return out;
 }
 
+/// Frames of the running game that last at least `seconds`.
+int framesFor(double seconds) {
+  const double frame = Time::unscaledDeltaTime();
+  return frame > 0 ? static_cast<int>(std::ceil(seconds / frame)) : static_cast<int>(std::ceil(seconds * 60));
+}
+
 /// Frames a bar filling by `step` a frame takes to pass `mark`, with a margin.
 int fillFrames(float mark, float step) { return static_cast<int>(mark / step * 1.2f) + 30; }
 
@@ -117,9 +124,9 @@ std::string dragTool(DragTool& tool, BotInput& input, std::initializer_list<std:
   // A piece goes a second after the tool met it, unless the release ends the
   // tool's sequences first (the blade's half a second after letting go). A
   // ray meets a piece on the first frame over it; a contact needs an enter
-  // and a stay report, two physics steps.
-  const int framesPerPiece = is<Drag3D>(tool) ? 4 : 2;
-  input.drag(*from, path, framesPerPiece, 45);
+  // and a stay report, two physics steps (three, to be sure).
+  const int framesPerPiece = is<Drag3D>(tool) ? std::max(2, framesFor(3 * Time::fixedDeltaTime())) : 1;
+  input.drag(*from, path, framesPerPiece, framesFor(0.75));
   return "drag " + tool.gameObject().name() + " over " + std::to_string(path.size()) + " pieces";
 }
 
