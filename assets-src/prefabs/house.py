@@ -416,14 +416,20 @@ def yard():
     return obj("HouseYard", children=kids)
 
 
-def passerby(id_, height):
+# Passers-by walk the kerb side of the pavement, clear of the player's start
+# at z = -10.8, each in one flat colour, so that nobody takes one for the kid.
+LANE_Z = -12.9
+
+
+def passerby(id_, height, material):
     """A walker template: it heads for the street's far end at walking pace."""
+    look = {"Kid/KidBody": {"components": [{"type": "SkinnedMeshRenderer", "material": material}]}}
     return obj("Passerby", id=id_, scale=[height, height, height], comps=[
         {"type": "Animator", "controller": "Passerby"},
         {"type": "Rigidbody", "isKinematic": True, "useGravity": False},
         box([0, 0.6, 0], [0.4, 1.2, 0.4]),
         {"type": "Waypoint", "accel": 0.12, "speedLimit": 1.6, "minSpeed": 0.5, "stopTime": 0,
-         "waypoints": ["streetEastEnd"]}], children=[{"model": "Kid", "name": "Model"}])
+         "waypoints": ["streetEastEnd"]}], children=[{"model": "Kid", "name": "Model", "overrides": look}])
 
 
 def street():
@@ -436,11 +442,15 @@ def street():
             collider_only("FarKerb", [0, 1, -16.1], [40.4, 2, 0.2]),
             obj("Passersby", children=[
                 # Templates rest under an inactive parent: only their copies walk.
-                obj("Templates", active=False, children=[passerby("passerbyKid", 1), passerby("passerbyTall", 1.45)]),
-                obj("Spawner", [-21.5, 0, -12.2], [0, 90, 0], comps=[
+                obj("Templates", active=False, children=[passerby("passerbyKid", 1, "PasserbyTeal"),
+                                                         passerby("passerbyTall", 1.45, "PasserbyPlum")]),
+                # Facing the house, its spread of a metre either side runs
+                # along the street, so every copy starts in the lane; each
+                # turns east on its first steps.
+                obj("Spawner", [-22, 0, LANE_Z], comps=[
                     {"type": "SPAWNER", "F_anim": "Passerby", "M_anim": "Passerby", "deviation": 0,
                      "characters": ["passerbyKid", "passerbyTall", "passerbyKid"]}]),
-                zone("StreetEastEnd", [22, 1, -12.2], [1, 2, 4], [{"type": "DESTROYER"}], "streetEastEnd"),
+                zone("StreetEastEnd", [22, 1, LANE_Z], [1, 2, 4], [{"type": "DESTROYER"}], "streetEastEnd"),
             ])]
     return obj("HouseStreet", children=kids)
 

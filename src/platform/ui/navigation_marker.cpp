@@ -2,6 +2,7 @@
 #include "platform/ui/navigation_marker.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -71,30 +72,76 @@ std::vector<NavigationMarker::OnScreen> NavigationMarker::visibleMarkers() {
   return out;
 }
 
+namespace {
+
+/// The corners (bottom-left, top-left, top-right, bottom-right) of a box of
+/// `size` round `centre`, turned so that its bottom faces along `down`.
+std::array<glm::vec3, 4> box(glm::vec2 centre, glm::vec2 size, glm::vec2 down = {0, -1}) {
+  const glm::vec2 h = size * 0.5f;
+  // The turn that takes (0, -1) onto `down`.
+  const float s = down.x, c = -down.y;
+  auto at = [&](float x, float y) { return glm::vec3(centre + glm::vec2(c * x - s * y, s * x + c * y), 0); };
+  return {at(-h.x, -h.y), at(-h.x, h.y), at(h.x, h.y), at(h.x, -h.y)};
+}
+
+Rect bounds(const std::array<glm::vec3, 4>& corners) {
+  glm::vec2 lo(corners[0]), hi(corners[0]);
+  for (const glm::vec3& c : corners) {
+    lo = glm::min(lo, glm::vec2(c));
+    hi = glm::max(hi, glm::vec2(c));
+  }
+  return {lo, hi};
+}
+
+}  // namespace
+
 std::vector<UIDrawable> NavigationMarker::drawables() {
   constexpr float kLabelHeight = 28;
   std::vector<UIDrawable> out;
-  for (const OnScreen& shown : visibleMarkers()) {
+  const std::vector<OnScreen> shownMarkers = visibleMarkers();
+  if (shownMarkers.empty()) return out;
+  const glm::vec2 screen = Camera::main()->pixelSize();
+  for (const OnScreen& shown : shownMarkers) {
     const NavigationMarker& m = *shown.marker;
-    auto box = [&](UIDrawable& d, glm::vec2 centre, glm::vec2 size) {
-      const glm::vec2 lo = centre - size * 0.5f, hi = centre + size * 0.5f;
+    auto place = [&](UIDrawable& d, const std::array<glm::vec3, 4>& corners) {
       d.object = &m.gameObject();
       d.sortingOrder = std::numeric_limits<int>::max();
-      d.corners = {glm::vec3(lo.x, lo.y, 0), glm::vec3(lo.x, hi.y, 0), glm::vec3(hi.x, hi.y, 0), glm::vec3(hi.x, lo.y, 0)};
-      d.screenRect = {lo, hi};
+      d.corners = corners;
+      d.screenRect = bounds(corners);
       d.color = m.color;
     };
     UIDrawable icon;
-    box(icon, shown.position, glm::vec2(m.size));
-    icon.sprite = m.icon;
+    if (shown.inView) {
+      place(icon, box(shown.position + glm::vec2(0, m.size * 0.5f), glm::vec2(m.size)));
+    } else {
+      const glm::vec2 towards = shown.position - screen * 0.5f;
+      const glm::vec2 down = towards == glm::vec2(0.0f) ? glm::vec2(0, -1) : glm::normalize(towards);
+      place(icon, box(shown.position, glm::vec2(m.size), down));
+    }
+    icon.sprite = m.icon.name().empty() ? Sprite::find("MarkerPin") : m.icon;
+    const Rect iconRect = icon.screenRect;
     out.push_back(std::move(icon));
     if (m.label.empty()) continue;
+    // In view, over the pin: what stands at the target (the player's
+    // character, once there) is under the tip. At the edge, under the icon.
+    // Either goes to the other side where it would leave the screen, and
+    // stays inside the screen's sides so that the text is whole.
+    const glm::vec2 size(m.size * 4, kLabelHeight);
+    const float over = iconRect.max.y + kLabelHeight * 0.5f, under = iconRect.min.y - kLabelHeight * 0.5f;
+    glm::vec2 centre(iconRect.center().x, shown.inView ? over : under);
+    if (centre.y + kLabelHeight * 0.5f > screen.y) centre.y = under;
+    if (centre.y - kLabelHeight * 0.5f < 0) centre.y = over;
+    centre.x = std::clamp(centre.x, size.x * 0.5f, std::max(size.x * 0.5f, screen.x - size.x * 0.5f));
     UIDrawable label;
-    box(label, shown.position - glm::vec2(0, m.size * 0.5f + kLabelHeight * 0.5f), glm::vec2(m.size * 4, kLabelHeight));
+    place(label, box(centre, size));
     label.kind = UIDrawable::Kind::Text;
     label.text = m.label;
     label.fontSize = kLabelHeight * 0.7f;
     label.alignment = TextAnchor::MiddleCenter;
+    // A dark rim keeps the marker's bright text readable on light walls.
+    label.outline = true;
+    label.outlineColor = {0.1f, 0.08f, 0.02f, 0.9f * m.color.a};
+    label.outlineDistance = {1.5f, 1.5f};
     out.push_back(std::move(label));
   }
   return out;

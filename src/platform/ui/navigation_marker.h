@@ -19,6 +19,9 @@ class Camera;
 /// a world target is, seen through the main camera. A target off the screen
 /// (or behind the camera) is shown at the screen's edge in its direction
 /// unless clampToScreen is off, in which case it is not shown.
+/// The icon is drawn as a pin: its bottom centre is its tip, which touches the
+/// target's point in view and, at the screen's edge, is turned to point
+/// towards the target.
 /// A marker shows while it is active and enabled and the display's switch
 /// (setAllVisible) is on; the switch is the same for the whole run.
 class NavigationMarker : public Component {
@@ -27,6 +30,7 @@ class NavigationMarker : public Component {
   Ref<Node> target;
   /// Added to the target's world position (a point above its head).
   glm::vec3 offset{0.0f};
+  /// Empty: the display's own pin (sprite "MarkerPin").
   Sprite icon;
   glm::vec4 color{1.0f, 0.8f, 0.2f, 1.0f};
   /// Icon size in screen pixels.
@@ -55,7 +59,9 @@ class NavigationMarker : public Component {
   /// Every marker that shows now, in the order they were switched on.
   static std::vector<OnScreen> visibleMarkers();
   /// What the display draws over the screen-space UI: each shown marker's
-  /// icon (`size` pixels, centred on its point) and its label under it.
+  /// icon (`size` pixels: in view above its point, the tip on it; at the edge
+  /// centred on it, the tip towards the target) and its label: over the icon
+  /// in view, clear of what stands at the target, under it at the edge.
   static std::vector<UIDrawable> drawables();
   /// The display's switch for all markers (on at start).
   static void setAllVisible(bool visible);

@@ -115,3 +115,92 @@ TEST_F(Markers, TheDisplayDrawsEachShownMarkerOverTheUiWithItsLabel) {
 
 }  // namespace
 }  // namespace tp::test
+
+namespace tp::test {
+namespace {
+
+TEST_F(Markers, InViewThePinsTipTouchesTheTargetsPoint) {
+  loadMarker({0, -1, 10});  // on the view axis: the screen's centre
+  std::vector<UIDrawable> all = UISystem::get().drawables();
+  ASSERT_EQ(all.size(), 1u);
+  const Rect& r = all[0].screenRect;
+  EXPECT_NEAR(r.center().x, 640, 1e-3);
+  EXPECT_NEAR(r.min.y, 360, 1e-3) << "the icon stands on the point";
+  EXPECT_NEAR(r.height(), marker().size, 1e-3);
+  // Bottom-left and bottom-right are the lower corners: the pin stands upright.
+  EXPECT_NEAR(all[0].corners[0].y, 360, 1e-3);
+  EXPECT_NEAR(all[0].corners[3].y, 360, 1e-3);
+}
+
+struct PinTurn {
+  const char* label;
+  glm::vec3 target;
+  glm::vec2 tipward;  // where the icon's bottom edge faces on the screen
+};
+void PrintTo(const PinTurn& c, std::ostream* os) { *os << c.label; }
+
+class PinAtEdge : public Markers, public ::testing::WithParamInterface<PinTurn> {};
+
+TEST_P(PinAtEdge, TurnsItsTipTowardsATargetOutOfView) {
+  loadMarker(GetParam().target);
+  std::vector<UIDrawable> all = UISystem::get().drawables();
+  ASSERT_EQ(all.size(), 1u);
+  const auto& c = all[0].corners;
+  const glm::vec2 centre = all[0].screenRect.center();
+  const glm::vec2 bottomMiddle = (glm::vec2(c[0]) + glm::vec2(c[3])) * 0.5f;
+  const glm::vec2 facing = glm::normalize(bottomMiddle - centre);
+  EXPECT_NEAR(facing.x, GetParam().tipward.x, 1e-3);
+  EXPECT_NEAR(facing.y, GetParam().tipward.y, 1e-3);
+  EXPECT_NEAR(glm::distance(glm::vec2(c[0]), glm::vec2(c[3])), marker().size, 1e-3) << "turned, not stretched";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PinAtEdge,
+                         ::testing::Values(PinTurn{"farRight", {100, -1, 10}, {1, 0}},
+                                           PinTurn{"farLeft", {-100, -1, 10}, {-1, 0}},
+                                           PinTurn{"straightBehind", {0, -1, -10}, {0, -1}},
+                                           PinTurn{"highUp", {0, 100, 10}, {0, 1}}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+struct LabelCase {
+  const char* label;
+  glm::vec3 target;
+  bool over;  // the label over the icon, else under it
+};
+void PrintTo(const LabelCase& c, std::ostream* os) { *os << c.label; }
+
+class MarkerLabel : public Markers, public ::testing::WithParamInterface<LabelCase> {};
+
+TEST_P(MarkerLabel, StaysClearOfTheTargetAndWholeOnTheScreen) {
+  loadMarker(GetParam().target);
+  marker().label = "Way out";
+  std::vector<UIDrawable> all = UISystem::get().drawables();
+  ASSERT_EQ(all.size(), 2u);
+  const Rect& icon = all[0].screenRect;
+  const Rect& label = all[1].screenRect;
+  if (GetParam().over)
+    EXPECT_GT(label.min.y, icon.max.y - 1e-3) << "over the icon";
+  else
+    EXPECT_LT(label.max.y, icon.min.y + 1e-3) << "under the icon";
+  EXPECT_GE(label.min.x, 0);
+  EXPECT_LE(label.max.x, 1280);
+  EXPECT_GE(label.min.y, 0);
+  EXPECT_LE(label.max.y, 720);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MarkerLabel,
+                         ::testing::Values(LabelCase{"inViewOverThePin", {0, -1, 10}, true},
+                                           LabelCase{"atTheLeftEdgeUnder", {-100, -1, 10}, false},
+                                           LabelCase{"behindAtTheBottomEdgeOver", {0, -1, -10}, true},
+                                           LabelCase{"highUpAtTheTopEdgeUnder", {0, 100, 10}, false}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(Markers, WithoutAnIconOfItsOwnAMarkerShowsThePin) {
+  loadMarker({0, -1, 10});
+  ASSERT_EQ(UISystem::get().drawables().size(), 1u);
+  EXPECT_EQ(UISystem::get().drawables()[0].sprite.name(), "MarkerPin");
+  marker().icon = Sprite::find("Flag");
+  EXPECT_EQ(UISystem::get().drawables()[0].sprite.name(), "Flag");
+}
+
+}  // namespace
+}  // namespace tp::test
