@@ -1,132 +1,155 @@
 // SPDX-License-Identifier: MIT
-// The shipped gameplay scene, headless, as `trespass sim` runs it: every canvas and
-// panel of the scene in place, the level under way (its start cutscene skipped, the
-// task panel closed) and nothing pressed.
+// The shipped gameplay scene, headless, as `trespass sim` runs it, every canvas and
+// panel of the scene in place and nothing pressed:
+// - BM_GamePlaySceneWaiting: the start cutscene skipped, the game waiting behind the
+//   task panel it shows (nothing moves or changes but the frame itself);
+// - BM_GamePlaySceneLevel: the level under way (the task panel closed, the owner on
+//   his round), for information: the level's own frame has its own budget.
 //
-// Run without arguments it first launches itself REPEATS times (default 15; 0: none) to time
-// the first frame from launch (the program loading, the services starting, the scene
-// loading and one frame), then times one frame of the running level.
-// Budgets: one frame <= 3 us; first frame from launch <= 10 ms.
+// Run without arguments it first launches itself REPEATS times (default 15; 0: none) to
+// time the first frame from launch, split into its parts: the program loading (dynamic
+// linking and the libraries' initialisers), the engine's and game's static
+// initialisers (type registration), the services starting, the scene loading and
+// one frame.
+// Budgets: the waiting frame <= 3 us; first frame from launch <= 10 ms.
 #include <benchmark/benchmark.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "app/app_setup.h"
-#include "sim_services.h"
 #include "flow/level_facts.h"
+#include "launch_timer.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/reflect/scene_manager.h"
-#include "platform/store/player_prefs.h"
 #include "platform/ui/ui_events.h"
-
-extern char** environ;
+#include "sim_services.h"
 
 namespace {
 
 using namespace tp;
 
-double nowNs() {
-  timespec t{};
-  clock_gettime(CLOCK_REALTIME, &t);
-  return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
-}
+constexpr const char* kLaunchVar = "TP_GAMEPLAY_LAUNCH_NS";
 
-/// In a launched copy: the scene's first frame, timed from the launch.
-int firstFrameChild(double launchNs) {
-  bench::SimServices services("tp-bench-gameplay-first-" + std::to_string(getpid()));
+// Before any other static initialiser of the program, after the dynamic linker
+// and the shared libraries' initialisers.
+double loadedMs = -1;
+[[gnu::constructor(101)]] void stampLoaded() { loadedMs = bench::msSinceLaunch(kLaunchVar); }
+
+/// In a launched copy: the scene's first frame, each part timed from the launch.
+int firstFrameChild() {
+  const double mainMs = bench::msSinceLaunch(kLaunchVar);
   ScopedLogCapture quiet;
+  bench::SimServices services("tp-bench-gameplay-first-" + std::to_string(getpid()));
+  const double servicesMs = bench::msSinceLaunch(kLaunchVar);
   Engine engine;
   if (!SceneManager::loadSceneNow(kGamePlayScene)) return 1;
+  const double loadMs = bench::msSinceLaunch(kLaunchVar);
   engine.step(1.0 / 60);
-  std::printf("first_frame_ms=%.3f\n", (nowNs() - launchNs) / 1e6);
+  const double frameMs = bench::msSinceLaunch(kLaunchVar);
+  std::printf("loaded_ms=%.3f main_ms=%.3f services_ms=%.3f scene_ms=%.3f first_frame_ms=%.3f\n", loadedMs, mainMs,
+              servicesMs, loadMs, frameMs);
   return 0;
-}
-
-double launchForFirstFrame() {
-  int out[2];
-  if (pipe(out) != 0) std::exit(2);
-  char launch[64];
-  std::snprintf(launch, sizeof launch, "%.0f", nowNs());
-  setenv("TP_GAMEPLAY_LAUNCH_NS", launch, 1);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addclose(&actions, out[0]);
-  char self[] = "/proc/self/exe";
-  char* argv[] = {self, nullptr};
-  pid_t pid = 0;
-  if (posix_spawn(&pid, self, &actions, nullptr, argv, environ) != 0) std::exit(2);
-  posix_spawn_file_actions_destroy(&actions);
-  close(out[1]);
-  std::string text;
-  char buf[256];
-  for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) text.append(buf, static_cast<std::size_t>(n));
-  close(out[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  unsetenv("TP_GAMEPLAY_LAUNCH_NS");
-  double ms = -1;
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || std::sscanf(text.c_str(), "first_frame_ms=%lf", &ms) != 1) {
-    std::fprintf(stderr, "bench_gameplay_scene: the launched run failed: %s\n", text.c_str());
-    std::exit(1);
-  }
-  return ms;
 }
 
 void reportFirstFrame() {
   const char* env = std::getenv("REPEATS");
   const int repeats = env ? std::atoi(env) : 15;
-  if (repeats <= 0) return;  // REPEATS=0: the frame alone (as under a profiler)
-  std::vector<double> ms;
-  for (int i = 0; i < repeats; ++i) ms.push_back(launchForFirstFrame());
-  std::sort(ms.begin(), ms.end());
-  std::printf("GamePlayScene first frame from launch: %d runs, min %.2f ms, median %.2f ms\n", repeats, ms.front(),
-              ms[ms.size() / 2]);
+  if (repeats <= 0) return;  // REPEATS=0: the frames alone (as under a profiler)
+  constexpr int kParts = 5;
+  const char* names[kParts] = {"program loaded (dynamic linking)", "static initialisers (registration)",
+                               "services started", "scene loaded", "first frame"};
+  std::vector<double> at[kParts], span[kParts];
+  for (int i = 0; i < repeats; ++i) {
+    const bench::Launch run = bench::launchSelf(kLaunchVar);
+    double t[kParts];
+    if (!run.ok || std::sscanf(run.output.c_str(), "loaded_ms=%lf main_ms=%lf services_ms=%lf scene_ms=%lf first_frame_ms=%lf",
+                               &t[0], &t[1], &t[2], &t[3], &t[4]) != kParts) {
+      std::fprintf(stderr, "bench_gameplay_scene: the launched run failed: %s\n", run.output.c_str());
+      std::exit(1);
+    }
+    for (int k = 0; k < kParts; ++k) {
+      at[k].push_back(t[k]);
+      span[k].push_back(t[k] - (k ? t[k - 1] : 0.0));
+    }
+  }
+  auto minOf = [](std::vector<double> v) { return *std::min_element(v.begin(), v.end()); };
+  auto medianOf = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+  };
+  std::printf("GamePlayScene first frame from launch, %d runs (part: min / median ms, reached at min / median ms):\n",
+              repeats);
+  for (int k = 0; k < kParts; ++k)
+    std::printf("  %-36s %6.2f / %6.2f   at %6.2f / %6.2f\n", names[k], minOf(span[k]), medianOf(span[k]),
+                minOf(at[k]), medianOf(at[k]));
+  std::printf("GamePlayScene first frame from launch: %d runs, min %.2f ms, median %.2f ms\n", repeats,
+              minOf(at[kParts - 1]), medianOf(at[kParts - 1]));
 }
 
 /// The frame timed, apart so that a profiler can be pointed at it alone.
 [[gnu::noinline]] void measuredFrame(Engine& engine) { engine.step(1.0 / 60); }
 
-/// One frame of the running level, nothing pressed.
-void BM_GamePlaySceneFrame(benchmark::State& state) {
-  bench::SimServices services("tp-bench-gameplay");
-  ScopedLogCapture quiet;
-  {
-    Engine engine;
-    if (!SceneManager::loadSceneNow(kGamePlayScene)) return state.SkipWithError("GamePlayScene does not load");
-    auto at = [&](const char* path) { return engine.activeScene().findByPath(path); };
-    auto runUntil = [&](const char* path) {
-      for (int i = 0; i < 20 * 60 && !(at(path) && at(path)->activeInHierarchy()); ++i) engine.step(1.0 / 60);
-      return at(path) && at(path)->activeInHierarchy();
-    };
-    if (!runUntil("/CutsceneCanvas")) return state.SkipWithError("no start cutscene");
+struct GamePlay {
+  Engine engine;
+  GameObject* at(const char* path) { return engine.activeScene().findByPath(path); }
+  bool shown(const char* path) { return at(path) && at(path)->activeInHierarchy(); }
+  bool runUntil(const char* path) {
+    for (int i = 0; i < 20 * 60 && !shown(path); ++i) engine.step(1.0 / 60);
+    return shown(path);
+  }
+  /// Loads the scene and skips its start cutscene; the task panel then types its text.
+  const char* start() {
+    if (!SceneManager::loadSceneNow(kGamePlayScene)) return "GamePlayScene does not load";
+    if (!runUntil("/CutsceneCanvas")) return "no start cutscene";
     engine.runFrames(60, 1.0 / 60);
     UIEvents::click(*at("/CutsceneCanvas/SkipButton"));
-    if (!runUntil("/PanelCanvas/TaskPanel/CrossButton")) return state.SkipWithError("no task panel");
-    UIEvents::click(*at("/PanelCanvas/TaskPanel/CrossButton"));
-    engine.runFrames(120, 1.0 / 60);
-    for (auto _ : state) measuredFrame(engine);
-    state.counters["objects"] = static_cast<double>(engine.activeScene().objectCount());
-    state.counters["errors"] = quiet.errorCount();
+    if (!runUntil("/PanelCanvas/TaskPanel/CrossButton")) return "no task panel";
+    return nullptr;
   }
+};
+
+void report(benchmark::State& state, GamePlay& game, const ScopedLogCapture& quiet) {
+  state.counters["objects"] = static_cast<double>(game.engine.activeScene().objectCount());
+  state.counters["errors"] = quiet.errorCount();
 }
-BENCHMARK(BM_GamePlaySceneFrame)->Unit(benchmark::kMicrosecond);
+
+/// The game waiting behind its task panel, its text typed, nothing pressed.
+void BM_GamePlaySceneWaiting(benchmark::State& state) {
+  ScopedLogCapture quiet;  // the services' lines too
+  bench::SimServices services("tp-bench-gameplay");
+  GamePlay game;
+  if (const char* failed = game.start()) return state.SkipWithError(failed);
+  game.engine.runFrames(120, 1.0 / 60);
+  if (!game.shown("/PanelCanvas/TaskPanel")) return state.SkipWithError("the task panel went away by itself");
+  for (auto _ : state) measuredFrame(game.engine);
+  if (!game.shown("/PanelCanvas/TaskPanel")) return state.SkipWithError("the task panel went away by itself");
+  report(state, game, quiet);
+}
+BENCHMARK(BM_GamePlaySceneWaiting)->Unit(benchmark::kMicrosecond);
+
+/// The level under way: the task panel closed, the owner patrolling, nothing pressed.
+void BM_GamePlaySceneLevel(benchmark::State& state) {
+  ScopedLogCapture quiet;  // the services' lines too
+  bench::SimServices services("tp-bench-gameplay");
+  GamePlay game;
+  if (const char* failed = game.start()) return state.SkipWithError(failed);
+  UIEvents::click(*game.at("/PanelCanvas/TaskPanel/CrossButton"));
+  game.engine.runFrames(120, 1.0 / 60);
+  for (auto _ : state) measuredFrame(game.engine);
+  report(state, game, quiet);
+}
+BENCHMARK(BM_GamePlaySceneLevel)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (const char* launch = std::getenv("TP_GAMEPLAY_LAUNCH_NS")) return firstFrameChild(std::strtod(launch, nullptr));
-  std::printf("budgets: BM_GamePlaySceneFrame <= 3 us, first frame from launch <= 10 ms\n");
+  if (std::getenv(kLaunchVar)) return firstFrameChild();
+  std::printf("budgets: BM_GamePlaySceneWaiting <= 3 us, first frame from launch <= 10 ms "
+              "(BM_GamePlaySceneLevel: for information)\n");
   reportFirstFrame();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

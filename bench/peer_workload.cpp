@@ -11,11 +11,6 @@
 // children's rusage, so that start-up and teardown cancel out. Peak RSS is the
 // long run's; the first frame is timed from just before the launch.
 // Budgets: <= 40 us CPU per frame (physics <= 25 us), <= 12 MB, first frame <= 5 ms.
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -25,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "launch_timer.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/physics/character_controller.h"
@@ -32,8 +28,6 @@
 #include "platform/physics/physics_system.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/shape_colliders.h"
-
-extern char** environ;
 
 namespace {
 
@@ -264,14 +258,16 @@ Enemy& buildEnemy(const Params& p) {
   return e;
 }
 
-double nowNs() {
-  timespec t{};
-  clock_gettime(CLOCK_REALTIME, &t);
-  return t.tv_sec * 1e9 + t.tv_nsec;
-}
+constexpr const char* kLaunchVar = "TP_PEER_LAUNCH_NS";
+
+// Before any other static initialiser of the program, after the dynamic linker
+// and the shared libraries' initialisers.
+double loadedMs = -1;
+[[gnu::constructor(101)]] void stampLoaded() { loadedMs = bench::msSinceLaunch(kLaunchVar); }
 
 // One run of the workload in this process; prints its counts.
 int runWorkload() {
+  const double mainMs = bench::msSinceLaunch(kLaunchVar);
   const Params p;
   Engine engine;
   engine.addSystem(std::make_unique<TimedPhysics>());
@@ -282,58 +278,43 @@ int runWorkload() {
   buildAreas(p);
   buildMovers(p);
   Enemy& enemy = buildEnemy(p);
-  const char* launch = std::getenv("TP_PEER_LAUNCH_NS");
+  const double builtMs = bench::msSinceLaunch(kLaunchVar);
   double firstFrameMs = -1;
   for (int frame = 1; frame <= p.frames; ++frame) {
     engine.step(1.0 / 60);
-    if (frame == 1 && launch) firstFrameMs = (nowNs() - std::strtod(launch, nullptr)) / 1e6;
+    if (frame == 1) firstFrameMs = bench::msSinceLaunch(kLaunchVar);
   }
-  std::printf("run frames=%d steps=%d rays=%d ray_hits=%d enters=%d exits=%d first_frame_ms=%.3f physics_s=%.6f\n",
-              p.frames, enemy.steps, enemy.rays, enemy.hits, Zone::enters, Zone::exits, firstFrameMs, physicsSeconds);
+  std::printf("run frames=%d steps=%d rays=%d ray_hits=%d enters=%d exits=%d first_frame_ms=%.3f physics_s=%.6f "
+              "loaded_ms=%.3f main_ms=%.3f built_ms=%.3f\n",
+              p.frames, enemy.steps, enemy.rays, enemy.hits, Zone::enters, Zone::exits, firstFrameMs, physicsSeconds,
+              loadedMs, mainMs, builtMs);
   return 0;
 }
 
 struct RunResult {
   double cpuSeconds = 0, rssMb = 0, firstFrameMs = -1, physicsSeconds = 0;
+  double loadedMs = -1, mainMs = -1, builtMs = -1;
   int steps = 0, rays = 0, enters = 0, exits = 0;
 };
 
-RunResult launchSelf(int frames) {
+RunResult launchRun(int frames) {
   RunResult r;
-  int out[2];
-  if (pipe(out) != 0) std::exit(2);
   setenv("FRAMES", std::to_string(frames).c_str(), 1);
   setenv("TP_PEER_CHILD", "1", 1);
-  char launch[64];
-  std::snprintf(launch, sizeof launch, "%.0f", nowNs());
-  setenv("TP_PEER_LAUNCH_NS", launch, 1);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addclose(&actions, out[0]);
-  char self[] = "/proc/self/exe";
-  char* argv[] = {self, nullptr};
-  pid_t pid = 0;
-  if (posix_spawn(&pid, self, &actions, nullptr, argv, environ) != 0) std::exit(2);
-  posix_spawn_file_actions_destroy(&actions);
-  close(out[1]);
-  std::string text;
-  char buf[512];
-  for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) text.append(buf, static_cast<std::size_t>(n));
-  close(out[0]);
-  int status = 0;
-  rusage usage{};
-  wait4(pid, &status, 0, &usage);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+  const bench::Launch run = bench::launchSelf(kLaunchVar);
+  if (!run.ok) {
     std::fprintf(stderr, "bench_peer_workload: the run of %d frames failed\n", frames);
     std::exit(1);
   }
   auto seconds = [](timeval t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
-  r.cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
-  r.rssMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
-  if (std::sscanf(text.c_str(), "run frames=%*d steps=%d rays=%d ray_hits=%*d enters=%d exits=%d first_frame_ms=%lf physics_s=%lf",
-                  &r.steps, &r.rays, &r.enters, &r.exits, &r.firstFrameMs, &r.physicsSeconds) != 6) {
-    std::fprintf(stderr, "bench_peer_workload: unreadable run output: %s\n", text.c_str());
+  r.cpuSeconds = seconds(run.usage.ru_utime) + seconds(run.usage.ru_stime);
+  r.rssMb = static_cast<double>(run.usage.ru_maxrss) / 1024.0;
+  if (std::sscanf(run.output.c_str(),
+                  "run frames=%*d steps=%d rays=%d ray_hits=%*d enters=%d exits=%d first_frame_ms=%lf physics_s=%lf "
+                  "loaded_ms=%lf main_ms=%lf built_ms=%lf",
+                  &r.steps, &r.rays, &r.enters, &r.exits, &r.firstFrameMs, &r.physicsSeconds, &r.loadedMs, &r.mainMs,
+                  &r.builtMs) != 9) {
+    std::fprintf(stderr, "bench_peer_workload: unreadable run output: %s\n", run.output.c_str());
     std::exit(1);
   }
   return r;
@@ -352,16 +333,22 @@ int drive() {
     return 2;
   }
   std::vector<double> cpu, physics, rss, first;
+  std::vector<double> loaded, statics, built, frame;  // the first frame's parts
   RunResult full;
   for (int i = 0; i < repeats; ++i) {
-    const RunResult a = launchSelf(shortFrames);
-    full = launchSelf(frames);
+    const RunResult a = launchRun(shortFrames);
+    full = launchRun(frames);
     const double span = frames - shortFrames;
     cpu.push_back((full.cpuSeconds - a.cpuSeconds) / span * 1e6);
     physics.push_back((full.physicsSeconds - a.physicsSeconds) / span * 1e6);
     rss.push_back(full.rssMb);
-    first.push_back(a.firstFrameMs);
-    first.push_back(full.firstFrameMs);
+    for (const RunResult* r : {&a, static_cast<const RunResult*>(&full)}) {
+      first.push_back(r->firstFrameMs);
+      loaded.push_back(r->loadedMs);
+      statics.push_back(r->mainMs - r->loadedMs);
+      built.push_back(r->builtMs - r->mainMs);
+      frame.push_back(r->firstFrameMs - r->builtMs);
+    }
     std::printf("repeat %d: cpu_us_per_frame=%.2f physics_us_per_frame=%.2f rss_mb=%.2f first_frame_ms=%.3f\n", i + 1,
                 cpu.back(), physics.back(), rss.back(), full.firstFrameMs);
   }
@@ -369,6 +356,11 @@ int drive() {
               *std::min_element(cpu.begin(), cpu.end()), *std::min_element(physics.begin(), physics.end()),
               *std::min_element(rss.begin(), rss.end()), *std::min_element(first.begin(), first.end()));
   std::printf("median (below): physics_us_per_frame=%.2f\n", median(physics));
+  auto minOf = [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); };
+  std::printf("first frame parts (min / median ms): program loaded %.2f / %.2f, static initialisers %.2f / %.2f, "
+              "workload built %.2f / %.2f, first frame %.2f / %.2f\n",
+              minOf(loaded), median(loaded), minOf(statics), median(statics), minOf(built), median(built),
+              minOf(frame), median(frame));
   std::printf("cpu_us_per_frame=%.2f steps=%d rays=%d enters=%d exits=%d rss_mb=%.2f first_frame_ms=%.3f\n",
               median(cpu), full.steps, full.rays, full.enters, full.exits, median(rss), median(first));
   return 0;

@@ -105,6 +105,14 @@ function(tp_game_library)
   target_link_libraries(tp_game PUBLIC ${mods})
 endfunction()
 
+# The loader looks a symbol up in each object of the program's list in turn, and
+# libstdc++ and Bullet look up most of their own symbols: named first (before the
+# objects, so --as-needed cannot drop them), they answer those at the first probes.
+function(tp_loader_order target)
+  target_link_options(${target} PRIVATE
+    "LINKER:--no-as-needed,-lstdc++,-lBulletCollision,-lBulletDynamics,-lLinearMath,--as-needed")
+endfunction()
+
 # Programs that need the whole engine and game link this (tp_game brings every module
 # but the device ones).
 function(tp_link_everything target)

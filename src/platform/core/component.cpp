@@ -12,7 +12,10 @@ namespace tp {
 
 Component::Component() : token_(std::make_shared<LifeToken>()) {}
 
-Component::~Component() { token_->alive = false; }
+Component::~Component() {
+  if (token_->alive) ++ended_;
+  token_->alive = false;
+}
 
 GameObject& Component::gameObject() const {
   if (!owner_) throw MissingReference("component is not attached to an object");

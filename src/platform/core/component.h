@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 #include <concepts>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -105,6 +106,9 @@ class Component {
   T* getComponent() const;
 
   const std::shared_ptr<LifeToken>& lifeToken() const { return token_; }
+  /// How many components have ended (destroyed or deleted) so far: the frame's
+  /// callback lists are compacted only when it has grown.
+  static std::uint64_t endedCount() { return ended_; }
 
   /// The frame callbacks a type overrides: the frame calls only those.
   enum FrameCallbacks : unsigned char { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4, kAllFrameCallbacks = 7 };
@@ -113,10 +117,26 @@ class Component {
   /// Set where the concrete type is known (adding by type, the registry's factories).
   void setFrameCallbacks(unsigned char callbacks) { frameCallbacks_ = callbacks; }
 
+  /// The trigger callbacks a type overrides: a contact no component hears is not sent.
+  enum TriggerCallbacks : unsigned char {
+    kTriggerEnter = 1, kTriggerStay = 2, kTriggerExit = 4,
+    kTriggerEnter2D = 8, kTriggerStay2D = 16, kTriggerExit2D = 32, kAllTriggerCallbacks = 63
+  };
+  template <class T>
+  static constexpr unsigned char triggerCallbacksOf();
+  bool hearsTrigger(unsigned char callback) const { return (triggerCallbacks_ & callback) != 0; }
+  /// Both masks of T, where the concrete type is known.
+  template <class T>
+  void setCallbacksOf() {
+    frameCallbacks_ = frameCallbacksOf<T>();
+    triggerCallbacks_ = triggerCallbacksOf<T>();
+  }
+
  private:
   friend class GameObject;
   friend class Engine;
   friend class Lifecycle;
+  static inline std::uint64_t ended_ = 0;
   GameObject* owner_ = nullptr;
   const TypeInfo* type_ = nullptr;
   std::shared_ptr<LifeToken> token_;
@@ -126,6 +146,7 @@ class Component {
   bool startQueued_ = false;
   bool enableCalled_ = false;  // onEnable ran and onDisable has not yet
   unsigned char frameCallbacks_ = kAllFrameCallbacks;  // unknown types get every call
+  unsigned char triggerCallbacks_ = kAllTriggerCallbacks;
 };
 
 // A callback counts as overridden unless T's member is still Component's own
@@ -137,6 +158,20 @@ constexpr unsigned char Component::frameCallbacksOf() {
   if (!requires { { &T::fixedUpdate } -> std::same_as<Plain>; }) out |= kFixedUpdate;
   if (!requires { { &T::update } -> std::same_as<Plain>; }) out |= kUpdate;
   if (!requires { { &T::lateUpdate } -> std::same_as<Plain>; }) out |= kLateUpdate;
+  return out;
+}
+
+template <class T>
+constexpr unsigned char Component::triggerCallbacksOf() {
+  using Plain = void (Component::*)(Collider&);
+  using Plain2D = void (Component::*)(Collider2D&);
+  unsigned char out = 0;
+  if (!requires { { &T::onTriggerEnter } -> std::same_as<Plain>; }) out |= kTriggerEnter;
+  if (!requires { { &T::onTriggerStay } -> std::same_as<Plain>; }) out |= kTriggerStay;
+  if (!requires { { &T::onTriggerExit } -> std::same_as<Plain>; }) out |= kTriggerExit;
+  if (!requires { { &T::onTriggerEnter2D } -> std::same_as<Plain2D>; }) out |= kTriggerEnter2D;
+  if (!requires { { &T::onTriggerStay2D } -> std::same_as<Plain2D>; }) out |= kTriggerStay2D;
+  if (!requires { { &T::onTriggerExit2D } -> std::same_as<Plain2D>; }) out |= kTriggerExit2D;
   return out;
 }
 

@@ -256,6 +256,8 @@ void Engine::replaceActiveScene(std::unique_ptr<Scene> scene) {
 }
 
 void Engine::compactComponents() {
+  if (Component::endedCount() == compactedAt_) return;  // every entry still lives
+  compactedAt_ = Component::endedCount();
   for (auto* list : {&fixedUpdates_, &updates_, &lateUpdates_})
     std::erase_if(*list, [](const Entry& e) { return !e.token->alive; });
 }

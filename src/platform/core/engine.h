@@ -102,6 +102,7 @@ class Engine {
   void runDelayedCalls();
   void runDeferredDestroys();
   void compactComponents();
+  std::uint64_t compactedAt_ = 0;  // Component::endedCount() at the last compaction
   void unload(Scene& scene);
   void freeGraveyard();
 

@@ -61,7 +61,7 @@ class GameObject {
   template <class T, class... Args>
   T& addComponent(Args&&... args) {
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
-    component->setFrameCallbacks(Component::frameCallbacksOf<T>());
+    component->template setCallbacksOf<T>();
     return static_cast<T&>(addComponent(std::move(component)));
   }
   /// Attaches a component; on an object active in the hierarchy (outside a

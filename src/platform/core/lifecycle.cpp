@@ -73,6 +73,7 @@ void Lifecycle::destroy(Component& c) {
   }
   if (c.awoken_) call(c, "onDestroy", &Component::onDestroy);
   c.token_->alive = false;
+  ++Component::ended_;
 }
 
 void Lifecycle::destroy(GameObject& o) {

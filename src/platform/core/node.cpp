@@ -50,8 +50,9 @@ void Node::setRotation(glm::quat world) {
 }
 
 void Node::setPositionAndRotation(glm::vec3 position, glm::quat rotation) {
-  setPosition(position);
-  setRotation(rotation);
+  position_ = parent_ ? parent_->inverseTransformPoint(position) : position;
+  rotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * rotation : rotation);
+  changed();  // one report for both writes
 }
 
 glm::vec3 Node::lossyScale() const { return parent_ ? parent_->lossyScale() * scale_ : scale_; }

@@ -98,6 +98,7 @@ class Node {
   static void setChangeHook(ChangeHook hook);
   /// Watches are counted: each watcher adds one and takes it back.
   void addWatch(int delta);
+  int watches() const { return watches_; }
   /// Reports the watched nodes of this subtree (after a write that affects them all).
   void changed() {
     if (watchedBelow_) reportChanged();

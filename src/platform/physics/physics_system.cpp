@@ -20,6 +20,15 @@ namespace {
 
 Pose nodePose(const Node& n) { return {n.position(), n.rotation()}; }
 
+unsigned char callbackBit(ContactPhase phase, bool twoD) {
+  switch (phase) {
+    case ContactPhase::Enter: return twoD ? Component::kTriggerEnter2D : Component::kTriggerEnter;
+    case ContactPhase::Stay: return twoD ? Component::kTriggerStay2D : Component::kTriggerStay;
+    case ContactPhase::Exit: return twoD ? Component::kTriggerExit2D : Component::kTriggerExit;
+  }
+  return 0;
+}
+
 const char* callbackName(ContactPhase phase, bool twoD) {
   switch (phase) {
     case ContactPhase::Enter: return twoD ? "onTriggerEnter2D" : "onTriggerEnter";
@@ -51,17 +60,25 @@ PhysicsSystem* PhysicsSystem::find() { return Engine::exists() ? Engine::current
 
 ColliderId PhysicsSystem::add(Collider& c) {
   if (c.worldId()) return c.worldId();
+  // Built whole at once: the world inserts it into the broadphase once, not again
+  // for its shape and its group.
+  GameObject& object = c.gameObject();
   ColliderDesc desc;
   desc.trigger = c.isTrigger();
   desc.pose = nodePose(c.node());
+  desc.shape = c.shape();
+  desc.shape.scale = c.node().lossyScale();
+  desc.layer = object.layer();
+  const Rigidbody* body = enclosingBody(c);
+  desc.group = groupOf(body ? body->gameObject() : object);
   if (c.order && !(desc.pose == c.lastPose)) c.everMoved = true;  // moved while off
   if (!c.order) c.order = nextOrder_++;
   desc.order = c.order;
   ColliderId id = world_.addCollider(desc);
   c.setWorldId(id);
   world_.setMover(id, !c.carriedByBodies() || c.everMoved);
-  c.builtShape = ShapeDesc{};
-  c.builtShape.size = glm::vec3(-1);  // differs from any real shape: the first sync builds it
+  c.builtShape = desc.shape;
+  noteShapeProblem(c, world_.hasShape(id) ? std::string() : shapeProblem(desc.shape));
   if (byIndex_.size() <= id.index) byIndex_.resize(id.index + 1);
   byIndex_[id.index] = Ref<Collider>(&c);
   c.node().addWatch(1);
@@ -80,6 +97,14 @@ void PhysicsSystem::remove(Collider& c) {
   TP_ASSERT(id.index < byIndex_.size(), "a collider in the world is missing from the system's index");
   if (id.index < byIndex_.size()) byIndex_[id.index].reset();
   c.setWorldId({});
+}
+
+Rigidbody* PhysicsSystem::bodyCarrying(const Collider& c) const {
+  const BodyId body = c.worldId() ? world_.attachedBody(c.worldId()) : BodyId{};
+  if (!body) return nullptr;
+  for (Rigidbody* r : bodies_)
+    if (r->worldId() == body) return r;
+  return nullptr;
 }
 
 Collider* PhysicsSystem::colliderOf(ColliderId id) const {
@@ -168,9 +193,7 @@ void PhysicsSystem::sync(Collider& c) {
   if (!(shape == c.builtShape)) {
     std::string problem = world_.setShape(id, shape);
     c.builtShape = shape;
-    if (!problem.empty() && problem != c.shapeProblem)
-      error(c.typeName() + " on '" + n.path() + "': " + problem + "; it collides with nothing");
-    c.shapeProblem = problem;
+    noteShapeProblem(c, problem);
   }
   world_.setLayer(id, object.layer());
   const Pose owner = nodePose(n);
@@ -184,6 +207,12 @@ void PhysicsSystem::sync(Collider& c) {
     world_.setGroup(id, PhysicsSystem::groupOf(object));
     world_.setPose(id, owner);
   }
+}
+
+void PhysicsSystem::noteShapeProblem(Collider& c, const std::string& problem) {
+  if (!problem.empty() && problem != c.shapeProblem)
+    error(c.typeName() + " on '" + c.node().path() + "': " + problem + "; it collides with nothing");
+  c.shapeProblem = problem;
 }
 
 void PhysicsSystem::queueSync(Collider& c) {
@@ -201,12 +230,19 @@ void PhysicsSystem::nodeChanged(Node& node) {
   hookPhysics = p;
   // The first collider is a kept answer; the components before it are none.
   const GameObject& object = node.gameObject();
-  const Collider* first = object.getComponent<Collider>();
+  Collider* first = object.getComponent<Collider>();
   if (!first) return;
+  // A body writing its pose back moves its own colliders with it already.
+  auto queue = [p](Collider& c) {
+    if (!p->writingBack_ || p->world_.attachedBody(c.worldId()) != p->writingBack_) p->queueSync(c);
+  };
+  // The node counts one watch per registered collider: with one, and the first
+  // registered, there is no other to look for.
+  if (node.watches() == 1 && p->colliderOf(first->worldId()) == first) return queue(*first);
   const auto& list = object.components();
   auto at = std::find_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == first; });
   for (; at != list.end(); ++at)
-    if (auto* c = dynamic_cast<Collider*>(at->get())) p->queueSync(*c);
+    if (auto* c = dynamic_cast<Collider*>(at->get())) queue(*c);
 }
 
 void PhysicsSystem::indexBodies() {
@@ -218,7 +254,8 @@ void PhysicsSystem::syncAll() {
   indexBodies();
   for (Rigidbody* r : bodies_) {
     const Pose p = nodePose(r->node());
-    if (r->isKinematic() || !(p == r->lastWritten)) world_.setBodyPose(r->worldId(), p);
+    // Nothing else moves a body in the world: one whose node holds still needs nothing.
+    if (!(p == r->lastWritten)) world_.setBodyPose(r->worldId(), p);
     r->lastWritten = p;
   }
   due_.clear();
@@ -234,7 +271,9 @@ void PhysicsSystem::writeBack() {
   for (Rigidbody* r : bodies_) {
     if (r->isKinematic()) continue;
     const Pose p = world_.bodyPose(r->worldId());
+    writingBack_ = r->worldId();
     r->node().setPositionAndRotation(p.position, p.rotation);
+    writingBack_ = {};
     r->lastWritten = nodePose(r->node());
   }
 }
@@ -254,17 +293,19 @@ void PhysicsSystem::dispatch3D() {
     Ref<Collider> b(colliderOf(e.b));
     if (!a || !b) continue;
     const char* name = callbackName(e.phase, false);
+    const unsigned char bit = callbackBit(e.phase, false);
     // Checked once per contact: both sides hear it, unless a collider is destroyed meanwhile.
     if (a->worldId() != e.a || b->worldId() != e.b) continue;
     auto live = [&] { return a && b; };
     auto side = [&](Collider& self, Ref<Collider> other) {
       // The collider's object, then its body's when that is another one.
-      std::array<Ref<GameObject>, 2> objects{Ref<GameObject>(&self.gameObject()), Ref<GameObject>()};
-      if (Rigidbody* r = self.attachedRigidbody(); r && &r->gameObject() != &self.gameObject())
-        objects[1] = Ref<GameObject>(&r->gameObject());
+      GameObject* bodyObject = nullptr;
+      if (Rigidbody* r = bodyCarrying(self); r && &r->gameObject() != &self.gameObject()) bodyObject = &r->gameObject();
+      if (!hearsTrigger(self.gameObject(), bit) && !(bodyObject && hearsTrigger(*bodyObject, bit))) return;
+      std::array<Ref<GameObject>, 2> objects{Ref<GameObject>(&self.gameObject()), Ref<GameObject>(bodyObject)};
       for (auto& o : objects) {
         if (!o || !live()) return;  // an unset second one ends it too
-        notifyComponents(*o, name, live, [&](Component& c) {
+        notifyTrigger(*o, name, bit, live, [&](Component& c) {
           switch (e.phase) {
             case ContactPhase::Enter: c.onTriggerEnter(*other); break;
             case ContactPhase::Stay: c.onTriggerStay(*other); break;
@@ -303,8 +344,9 @@ void PhysicsSystem::dispatch2D() {
     if (!a || !b || !a->registered || !b->registered) continue;
     auto still = [&] { return a && b; };
     const char* name = callbackName(e.phase, true);
+    const unsigned char bit = callbackBit(e.phase, true);
     auto side = [&](Collider2D& self, Ref<Collider2D> other) {
-      notifyComponents(self.gameObject(), name, still, [&](Component& c) {
+      notifyTrigger(self.gameObject(), name, bit, still, [&](Component& c) {
         switch (e.phase) {
           case ContactPhase::Enter: c.onTriggerEnter2D(*other); break;
           case ContactPhase::Stay: c.onTriggerStay2D(*other); break;

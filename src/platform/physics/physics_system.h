@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/core/engine.h"
@@ -81,6 +82,8 @@ class PhysicsSystem : public EngineSystem {
   void dispatch3D();
   void dispatch2D();
   Rigidbody* enclosingBody(const Collider& collider) const;
+  Rigidbody* bodyCarrying(const Collider& collider) const;
+  static void noteShapeProblem(Collider& collider, const std::string& problem);  // logs a new one  // as Collider::attachedRigidbody
   void indexBodies();
 
   PhysicsWorld world_;
@@ -88,6 +91,7 @@ class PhysicsSystem : public EngineSystem {
   std::vector<Rigidbody*> bodies_;      // registered bodies (they unregister on disable)
   std::vector<std::pair<const Node*, Rigidbody*>> bodyNodes_;
   std::vector<Ref<Collider>> queued_;   // colliders to sync at the next step
+  BodyId writingBack_;                  // the body whose pose goes to its node now
   std::vector<Ref<Collider>> due_;      // the ones being synced now
   std::vector<Collider2D*> colliders2D_;
   std::uint64_t next2DSerial_ = 1;

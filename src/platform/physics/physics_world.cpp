@@ -226,6 +226,9 @@ void passNearCallback(btBroadphasePair& pair, btCollisionDispatcher& d, const bt
 PhysicsWorld::Impl::Impl() {
   world.getPairCache()->setOverlapFilterCallback(&filter);
   world.setForceUpdateAllAabbs(false);
+  // Moving proxies' tree bounds reach half their size ahead, so a body at walking
+  // speed is reinserted every few steps rather than every step.
+  broadphase.setVelocityPrediction(0.5f);
   world.setGravity(btVector3(0, -9.81f, 0));
   dispatcher.setNearCallback(passNearCallback);
 }
@@ -813,8 +816,10 @@ void PhysicsWorld::step(float dt) {
   }
   w.bodies.forEach([&](BodyRec& b) { w.followBody(b); });
 
+  // The broadphase made the pairs of everything that moved as it moved (its
+  // collide runs once a step, in the dynamics pass: a second one would send
+  // every proxy moved this step back to the fixed tree and rebuild it next step).
   w.dispatcher.pass = PassDispatcher::Pass::Triggers;
-  w.world.computeOverlappingPairs();
   w.dispatcher.dispatchAllCollisionPairs(w.world.getPairCache(), w.world.getDispatchInfo(), &w.dispatcher);
   ++w.dispatcher.triggerPass;
   w.dispatcher.pass = PassDispatcher::Pass::Dynamics;

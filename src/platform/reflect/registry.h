@@ -195,7 +195,7 @@ template <class T>
 bool registerComponent(const char* name) {
   TypeInfo& info = Registry::instance().add(name, typeid(T), [] {
     auto component = std::make_unique<T>();
-    component->setFrameCallbacks(Component::frameCallbacksOf<T>());
+    component->template setCallbacksOf<T>();
     return component;
   });
   Binder<T> binder(info);

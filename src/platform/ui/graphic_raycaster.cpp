@@ -48,7 +48,8 @@ std::vector<Graphic*> GraphicRaycaster::raycast(glm::vec2 point) const {
   Canvas* c = canvas();
   if (!c) return hits;
   for (Graphic* g : graphicsOf(*c))
-    if (g->isRaycastable() && g->rectTransform().containsScreenPoint(point)) hits.push_back(g);
+    // The cheap tests first: the field, the rectangle, then the canvas groups above.
+    if (g->raycastTarget && g->rectTransform().containsScreenPoint(point) && g->isRaycastable()) hits.push_back(g);
   std::reverse(hits.begin(), hits.end());
   return hits;
 }

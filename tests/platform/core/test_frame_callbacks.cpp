@@ -53,6 +53,35 @@ TEST(FrameCallbacks, ATypeCountsTheCallbacksItOrAnAncestorBelowComponentOverride
   for (const Flags& f : table) EXPECT_EQ(int(f.callbacks), int(f.expected)) << f.type;
 }
 
+struct EnterOnly : Component {
+  void onTriggerEnter(Collider&) override {}
+};
+struct InheritsEnterAddsStay2D : EnterOnly {
+  void onTriggerStay2D(Collider2D&) override {}
+};
+
+TEST(TriggerCallbacks, ATypeCountsTheTriggerCallbacksItOrAnAncestorBelowComponentOverrides) {
+  const Flags table[] = {
+      {"EnterOnly", Component::triggerCallbacksOf<EnterOnly>(), Component::kTriggerEnter},
+      {"InheritsEnterAddsStay2D", Component::triggerCallbacksOf<InheritsEnterAddsStay2D>(),
+       Component::kTriggerEnter | Component::kTriggerStay2D},
+      {"Plain", Component::triggerCallbacksOf<Plain>(), 0},
+      {"AllThree", Component::triggerCallbacksOf<AllThree>(), 0},
+  };
+  for (const Flags& f : table) EXPECT_EQ(int(f.callbacks), int(f.expected)) << f.type;
+}
+
+TEST(TriggerCallbacks, AddingByTypeKeepsTheMaskAndAnUnknownTypeHearsAll) {
+  Engine engine;
+  GameObject& o = GameObject::create("O");
+  auto& typed = o.addComponent<EnterOnly>();
+  auto& untyped = o.addComponent(std::make_unique<EnterOnly>());
+  EXPECT_TRUE(typed.hearsTrigger(Component::kTriggerEnter));
+  EXPECT_FALSE(typed.hearsTrigger(Component::kTriggerStay | Component::kTriggerExit));
+  EXPECT_TRUE(untyped.hearsTrigger(Component::kTriggerStay));
+}
+
+
 class FrameCallbackOrder : public ::testing::Test {
  protected:
   void SetUp() override { calls().clear(); }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/log.h"
+#include "platform/physics/character_controller.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/shape_colliders.h"
@@ -187,6 +188,73 @@ TEST_F(TriggerEvents, AShapeGrownInPlaceCountsOnceItIsDeclaredChanged) {
   ballSphere->radius = 1.0f;
   ballSphere->shapeChanged();
   EXPECT_EQ(steps(engine), (Lines{"Zone.enter(Ball)", "Ball.enter(Zone)"}));
+}
+
+/// Hears only entries, as "Self.entered(Other)".
+class EnterOnly : public Component {
+ public:
+  void onTriggerEnter(Collider& other) override {
+    ContactRecorder::journal().push_back(gameObject().name() + ".entered(" + other.gameObject().name() + ")");
+  }
+};
+
+TEST_F(TriggerEvents, ABodysObjectHearsTheCallbacksItsTypeOverridesForAColliderWithNoListener) {
+  GameObject& cart = GameObject::create("Cart");
+  cart.node().setPosition({-3, 0, 0});
+  cart.addComponent<EnterOnly>();
+  GameObject& wheel = GameObject::create("Wheel");
+  wheel.node().setParent(&cart.node(), false);
+  wheel.addComponent<SphereCollider>().radius = 0.25f;
+  auto& body = cart.addComponent<Rigidbody>();
+  body.setUseGravity(false);
+  body.setVelocity({10, 0, 0});
+  Lines all;
+  for (int i = 0; i < 50; ++i)
+    for (auto& l : steps(engine)) all.push_back(l);
+  ASSERT_GE(all.size(), 3u);
+  EXPECT_EQ((Lines{all[0], all[1]}), (Lines{"Zone.enter(Wheel)", "Cart.entered(Zone)"}));
+  EXPECT_EQ(all.back(), "Zone.exit(Wheel)");
+  for (std::size_t i = 2; i + 1 < all.size(); ++i) EXPECT_EQ(all[i], "Zone.stay(Wheel)");
+}
+
+TEST_F(TriggerEvents, AComponentOfNoKnownTypeHearsEveryTriggerCallback) {
+  auto recorder = std::make_unique<ContactRecorder>();  // added without its type
+  GameObject& probe = GameObject::create("Probe");
+  probe.node().setPosition({-5, 0, 0});
+  probe.addComponent<SphereCollider>().radius = 0.25f;
+  probe.addComponent(std::move(recorder));
+  steps(engine);
+  probe.node().setPosition({0, 0, 0});
+  EXPECT_EQ(steps(engine), (Lines{"Zone.enter(Probe)", "Probe.enter(Zone)"}));
+  EXPECT_EQ(steps(engine), (Lines{"Zone.stay(Probe)", "Probe.stay(Zone)"}));
+}
+
+TEST_F(TriggerEvents, AMovedObjectSyncsItsSwitchedOnColliderBehindASwitchedOffOne) {
+  GameObject& pair = GameObject::create("Pair");
+  pair.node().setPosition({-5, 0, 0});
+  pair.addComponent<BoxCollider>().setEnabled(false);
+  pair.addComponent<SphereCollider>().radius = 0.25f;
+  pair.addComponent<ContactRecorder>();
+  EXPECT_EQ(steps(engine, 20), Lines{});
+  pair.node().setPosition({0, 0, 0});
+  EXPECT_EQ(steps(engine), (Lines{"Zone.enter(Pair)", "Pair.enter(Zone)"}));
+}
+
+TEST_F(TriggerEvents, AControllerRiddenByADynamicBodyFollowsItIntoTheZone) {
+  // The body writes its pose to its node; what rides on it unattached must still follow.
+  GameObject& cart = GameObject::create("Cart");
+  cart.node().setPosition({-3, 0, 0});
+  GameObject& rider = GameObject::create("Rider");
+  rider.node().setParent(&cart.node(), false);
+  rider.addComponent<CharacterController>();
+  auto& body = cart.addComponent<Rigidbody>();
+  body.setUseGravity(false);
+  body.setVelocity({10, 0, 0});
+  Lines all;
+  for (int i = 0; i < 50; ++i)
+    for (auto& l : steps(engine))
+      if (l.find("stay") == std::string::npos) all.push_back(l);
+  EXPECT_EQ(all, (Lines{"Zone.enter(Rider)", "Zone.exit(Rider)"}));
 }
 
 }  // namespace
