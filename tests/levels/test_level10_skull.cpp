@@ -5,10 +5,10 @@
 // wound, the sore spots tapped), the skull pushed into the attic while the
 // owner is knocked out; and the same level lost to the owner.
 #include "flow/player_prefs_manager.h"
+#include "levels/level_walker.h"
 #include "minigames/healing_controller.h"
 #include "platform/anim/animator.h"
 #include "platform/ui/image.h"
-#include "walk_and_play.h"
 
 namespace levels {
 namespace {
@@ -16,34 +16,49 @@ namespace {
 constexpr int kLevel = 9;
 const std::string L = "/Activities/Level10";
 
-class SkullLevel : public LevelPlay {};
+class SkullLevel : public LevelWalker {
+ protected:
+  /// Waits until the owner is at least `distance` from `place` and from the
+  /// player, and moving away from `place`.
+  bool waitForOwnerAway(glm::vec3 place, float distance, double limit = 60) {
+    glm::vec3 last = owner() ? owner()->node().position() : glm::vec3(0);
+    return runUntil([&] {
+      if (!owner()) return true;
+      const glm::vec3 now = owner()->node().position();
+      const bool away = glm::distance(now, place) > distance && glm::distance(now, playerAt()) > distance &&
+                        glm::distance(now, place) > glm::distance(last, place);
+      last = now;
+      return away;
+    }, limit);
+  }
+};
 
 TEST_F(SkullLevel, DisguisedFindingTheSkullHealingTheDogAndHidingItInTheAtticWinsTheLastLevel) {
   startLevel(kLevel);
-  readTheTask();
+  throughTheStart(false, 31);
 
   // The disguise from the coat rack in the garage.
   doMarkedStep(L + "/CoatRackZone", "Put on the disguise");
-  ASSERT_TRUE(runUntil([&] { return active(L + "/BoxZone"); }, 3));
+  ASSERT_TRUE(runUntil([&] { return shows(L + "/BoxZone"); }, 3));
   EXPECT_EQ(PlayerPrefsManager::ManPref(), 1) << "the disguise is the outfit the game remembers " << errors();
 
   // The boxes in the study, scanned one by one; the second holds the skull.
-  ASSERT_TRUE(waitForOwnerAway(glm::vec3(0, 0, 10), 9));
+  ASSERT_TRUE(waitForOwnerAway(glm::vec3(0, 0, 10), 9)) << where();
   doMarkedStep(L + "/BoxZone", "Search the boxes");
   const std::string sign = L + "/ScanGame/ScanSign/";
   tap(screenOf(sign + "ScanBox1"));
-  EXPECT_TRUE(active(L + "/Props/XRay1")) << "a tap on the world-space sign scans the first box";
-  EXPECT_FALSE(active(L + "/Props/Box1"));
+  EXPECT_TRUE(shows(L + "/Props/XRay1")) << "a tap on the world-space sign scans the first box";
+  EXPECT_FALSE(shows(L + "/Props/Box1"));
   run(0.5);
   tap(screenOf(sign + "ScanBox2"));
-  ASSERT_TRUE(runUntil([&] { return active("/CutsceneCanvas"); }, 3)) << "finding the skull plays its cutscene";
-  ASSERT_TRUE(runUntil([&] { return active(L + "/DogZone"); }, 9));
+  ASSERT_TRUE(runUntil([&] { return shows("/CutsceneCanvas"); }, 3)) << "finding the skull plays its cutscene";
+  ASSERT_TRUE(runUntil([&] { return shows(L + "/DogZone"); }, 9));
   EXPECT_TRUE(owner()) << "the owner is back after the cutscene";
 
   // Upstairs the dog: the cotton held on the wound until the bar is full, the ointment, then the three sore spots.
   doMarkedStep(L + "/DogZone", "Help the dog");
   const std::string ui = L + "/GameCanvas/HealUI";
-  ASSERT_TRUE(runUntil([&] { return active(ui); }, 1));
+  ASSERT_TRUE(runUntil([&] { return shows(ui); }, 1));
   auto& bar = *object(ui + "/BarPanel/Health").getComponent<tp::Image>();
   drag(screenOf(ui + "/Btn1"), {screenOf(ui + "/Wound")}, 15, 1);
   EXPECT_GT(bar.fillAmount(), 0.0f) << "the bar fills while the cotton rests on the wound";
@@ -56,18 +71,18 @@ TEST_F(SkullLevel, DisguisedFindingTheSkullHealingTheDogAndHidingItInTheAtticWin
     run(1.5);
   }
   EXPECT_EQ(GameManager::instance->triggerCount, 3);
-  for (int i = 1; i <= 3; ++i) EXPECT_TRUE(active(L + "/Props/Dog/Bandage" + std::to_string(i)));
-  ASSERT_TRUE(runUntil([&] { return !active(L + "/HealGame"); }, 3));
+  for (int i = 1; i <= 3; ++i) EXPECT_TRUE(shows(L + "/Props/Dog/Bandage" + std::to_string(i)));
+  ASSERT_TRUE(runUntil([&] { return !shows(L + "/HealGame"); }, 3));
 
   // Up the stairs to the attic hatch; the owner comes after the noise and falls.
   doMarkedStep(L + "/HatchZone", "Push the skull into the attic");
-  EXPECT_TRUE(active(L + "/Props/AtticSkull"));
+  EXPECT_TRUE(shows(L + "/Props/AtticSkull"));
   EXPECT_TRUE(object("/Drevvy").getComponent<tp::Animator>()->getBool("Die")) << "the owner is knocked out";
-  ASSERT_TRUE(runUntil([&] { return active("/CutsceneCanvas"); }, 3));
-  ASSERT_TRUE(runUntil([&] { return active(L + "/Actors/OwnerFall"); }, 1));
+  ASSERT_TRUE(runUntil([&] { return shows("/CutsceneCanvas"); }, 3));
+  ASSERT_TRUE(runUntil([&] { return shows(L + "/Actors/OwnerFall"); }, 1));
   run(5);
   EXPECT_FALSE(object(L + "/Actors/OwnerFall").getComponent<tp::Animator>()->enabled()) << "the owner goes limp";
-  ASSERT_TRUE(runUntil([&] { return active("/PanelCanvas/WinPanel"); }, 8));
+  ASSERT_TRUE(runUntil([&] { return shows("/PanelCanvas/WinPanel"); }, 8));
   EXPECT_EQ(lastEvent(), "ActivityComplete9");
   EXPECT_EQ(PlayerPrefsManager::UnlockedActivityPref(), 9);
   EXPECT_GE(PlayerPrefsManager::ActivityPref(), 0);
@@ -77,9 +92,9 @@ TEST_F(SkullLevel, DisguisedFindingTheSkullHealingTheDogAndHidingItInTheAtticWin
 
 TEST_F(SkullLevel, RunningIntoTheOwnerLosesTheLevel) {
   startLevel(kLevel);
-  readTheTask();
-  for (int i = 0; i < 120 && !caught(); ++i) walkTo(owner()->node().position(), 0.5f, [&] { return caught(); }, 0.5, true);
-  ASSERT_TRUE(runUntil([&] { return active("/PanelCanvas/LosePanel"); }, 12)) << "the owner never caught the player";
+  throughTheStart(false, 31);
+  walkIntoTheOwner(60);
+  ASSERT_TRUE(runUntil([&] { return shows("/PanelCanvas/LosePanel"); }, 12)) << "the owner never caught the player";
   EXPECT_EQ(lastEvent(), "Levelfailed9");
   EXPECT_EQ(PlayerPrefsManager::ActivityPref(), 9);
   EXPECT_EQ(PlayerPrefsManager::UnlockedActivityPref(), 9);

@@ -9,8 +9,8 @@
 #include "enemy/enemy_sight_new.h"
 #include "flow/game_manager.h"
 #include "flow/player_prefs_manager.h"
+#include "levels/level_walker.h"
 #include "minigames/drag_ray_cast.h"
-#include "navmesh_walker.h"
 #include "platform/store/player_prefs.h"
 #include "platform/ui/text.h"
 
@@ -20,23 +20,13 @@ namespace {
 /// A step inside the front doorway, clear of the open leaf.
 constexpr glm::vec3 kInsideTheDoor{-0.1f, 0, -0.6f};
 
-class Homework : public LevelPlay {
+class Homework : public LevelWalker {
  protected:
   static constexpr glm::vec3 kHideAt{-1.2f, 0, 0.4f};
-  Homework() {
-    tp::PlayerPrefs::SetInt("Activity", 1);
-    tp::PlayerPrefs::SetInt("UnlockedLevel", 1);
-  }
-  std::string markerLabel() {
-    const tp::NavigationMarker* m = shownMarker();
-    return m ? m->label : "(no single marker)";
-  }
-  glm::vec3 markerAt() { return shownMarker()->targetPosition(); }
-  std::string actionLabel() { return object("/HUD/Controls/ActionButton/Label").getComponent<tp::Text>()->text; }
   /// The owner has left the study for the kitchen and the living room.
   bool ownerAway() {
     const int heading = EnemySightNew::inst->wayPointInd;
-    const glm::vec3 at = ownerAt();
+    const glm::vec3 at = EnemySightNew::inst->node().position();
     return (heading == 3 && at.x < -4.5f) || heading == 0 || (heading == 1 && at.z < 7.5f);
   }
   /// Waits for the owner to be away (hidden in the hall, out of the line of
@@ -44,11 +34,11 @@ class Homework : public LevelPlay {
   void pressAtMarker(const std::string& label, const std::string& action) {
     ASSERT_EQ(markerLabel(), label);
     if (!ownerAway()) {
-      ASSERT_TRUE(walkTo(kHideAt, 0.4f)) << "could not get back to the hall";
+      ASSERT_TRUE(walkTo(kHideAt, {.reach = 0.4f, .limit = 25})) << "could not get back to the hall";
       ASSERT_TRUE(runUntil([&] { return ownerAway(); }, 45)) << "the owner never left the study";
     }
-    ASSERT_TRUE(walkTo(markerAt(), 0.3f)) << "stuck on the way to " << label;
-    ASSERT_TRUE(active("/HUD/Controls/ActionButton")) << "no button at " << label;
+    ASSERT_TRUE(walkTo(markedSpot(), {.reach = 0.3f, .limit = 25})) << "stuck on the way to " << label;
+    ASSERT_TRUE(shows("/HUD/Controls/ActionButton")) << "no button at " << label;
     EXPECT_EQ(actionLabel(), action);
     ASSERT_TRUE(click("/HUD/Controls/ActionButton"));
     frame();
@@ -56,40 +46,41 @@ class Homework : public LevelPlay {
 };
 
 TEST_F(Homework, TheThreePagesTheDeskAndTheTapeGameThenOutToClassWinTheLevel) {
-  startLevel();
+  startLevel(1);
+  throughTheStart(true, 12);
   ASSERT_EQ(markerLabel(), "Front door");
-  ASSERT_TRUE(walkTo(markerAt(), 0.5f, [&] { return markerLabel() == "Page 1"; })) << "stuck on the way in";
-  ASSERT_TRUE(runUntil([&] { return active("/Activities/Level2/PagesCanvas/HintText"); }, 3)) << "the hint shows after 2 s";
+  ASSERT_TRUE(walkTo(markedSpot(), {.reach = 0.5f, .limit = 25, .until = [&] { return markerLabel() == "Page 1"; }})) << "stuck on the way in";
+  ASSERT_TRUE(runUntil([&] { return shows("/Activities/Level2/PagesCanvas/HintText"); }, 3)) << "the hint shows after 2 s";
 
   for (int n = 1; n <= 3; ++n) {
     const std::string page = std::to_string(n);
     pressAtMarker("Page " + page, "Pick up page " + page);
-    EXPECT_TRUE(active("/Activities/Level2/PagesCanvas/PageIcon" + page));
-    EXPECT_FALSE(active("/Activities/Level2/Props/Page" + page));
+    EXPECT_TRUE(shows("/Activities/Level2/PagesCanvas/PageIcon" + page));
+    EXPECT_FALSE(shows("/Activities/Level2/Props/Page" + page));
   }
   pressAtMarker("Desk", "Tape the homework");
-  EXPECT_TRUE(active("/Activities/Level2/DeskCamera")) << "the camera eases to the desk";
-  ASSERT_TRUE(runUntil([&] { return active("/Activities/Level2/DeskSheet/TapeGame"); }, 2));
-  EXPECT_EQ(shownMarker(), nullptr);
+  EXPECT_TRUE(shows("/Activities/Level2/DeskCamera")) << "the camera eases to the desk";
+  ASSERT_TRUE(runUntil([&] { return shows("/Activities/Level2/DeskSheet/TapeGame"); }, 2));
+  EXPECT_EQ(marker(), nullptr);
 
   auto& tape = *object("/Activities/Level2/DeskSheet/TapeGame/Holder/TapeRoll").getComponent<DragRayCast>();
   const glm::vec3 rest = object("/Activities/Level2/DeskSheet/TapeGame/TapeRest").node().position();
-  for (int pass = 0; pass < 4 && !active("/Activities/Level2/TapeCanvas/TapeDone"); ++pass) {
-    drag(rest, rest + glm::vec3(0.62f, 0, 0), 2.5);
+  for (int pass = 0; pass < 4 && !shows("/Activities/Level2/TapeCanvas/TapeDone"); ++pass) {
+    drag(rest, {rest + glm::vec3(0.62f, 0, 0)}, 150);
     run(1.2);
   }
-  ASSERT_TRUE(active("/Activities/Level2/TapeCanvas/TapeDone")) << tape.current << " bits of the tear taped";
+  ASSERT_TRUE(shows("/Activities/Level2/TapeCanvas/TapeDone")) << tape.current << " bits of the tear taped";
   ASSERT_TRUE(click("/Activities/Level2/TapeCanvas/TapeDone"));
   frame();
-  EXPECT_FALSE(active("/Activities/Level2/DeskCamera"));
-  EXPECT_TRUE(active("/HUD/Controls"));
+  EXPECT_FALSE(shows("/Activities/Level2/DeskCamera"));
+  EXPECT_TRUE(shows("/HUD/Controls"));
 
   ASSERT_EQ(markerLabel(), "Way out");
   // The open front door swings into the hall: go round its leaf, on the hinge's far side.
-  ASSERT_TRUE(walkTo(kInsideTheDoor, 0.3f)) << "stuck in the hall";
-  ASSERT_TRUE(walkTo(markerAt(), 0.5f, [&] { return active("/CutsceneCanvas"); })) << "stuck on the way out";
-  ASSERT_TRUE(runUntil([&] { return active("/CutsceneCanvas"); }, 1));
-  ASSERT_TRUE(runUntil([&] { return active("/PanelCanvas/WinPanel"); }, 12)) << errors();
+  ASSERT_TRUE(walkTo(kInsideTheDoor, {.reach = 0.3f, .limit = 25})) << "stuck in the hall";
+  ASSERT_TRUE(walkTo(markedSpot(), {.reach = 0.5f, .limit = 25, .until = [&] { return shows("/CutsceneCanvas"); }})) << "stuck on the way out";
+  ASSERT_TRUE(runUntil([&] { return shows("/CutsceneCanvas"); }, 1));
+  ASSERT_TRUE(runUntil([&] { return shows("/PanelCanvas/WinPanel"); }, 12)) << errors();
 
   EXPECT_EQ(PlayerPrefsManager::UnlockedActivityPref(), 2);
   const auto events = analyticsEvents();
@@ -99,11 +90,12 @@ TEST_F(Homework, TheThreePagesTheDeskAndTheTapeGameThenOutToClassWinTheLevel) {
 }
 
 TEST_F(Homework, WalkingUpToTheOwnerGetsTheKidCaughtAndTheLevelLost) {
-  startLevel();
-  ASSERT_TRUE(walkTo(markerAt(), 0.5f, [&] { return markerLabel() == "Page 1"; }));
+  startLevel(1);
+  throughTheStart(true, 12);
+  ASSERT_TRUE(walkTo(markedSpot(), {.reach = 0.5f, .limit = 25, .until = [&] { return markerLabel() == "Page 1"; }}));
   // Straight at the owner wherever he walks, until he has caught the kid.
-  ASSERT_TRUE(walkTowards([&] { return ownerAt(); }, 0.1f, [&] { return !active("/Player"); }, 60));
-  ASSERT_TRUE(runUntil([&] { return active("/PanelCanvas/LosePanel"); }, 15)) << errors();
+  ASSERT_TRUE(walkIntoTheOwner(75)) << where() << errors();
+  EXPECT_FALSE(shows("/Player")) << "the owner has taken the kid";
   EXPECT_EQ(PlayerPrefsManager::UnlockedActivityPref(), 1);
   EXPECT_EQ(analyticsEvents().back(), "Levelfailed1");
 }

@@ -2,8 +2,7 @@
 // Level index 2, the scooter: into the garage, a wire brush, 71 flakes of rust
 // scraped off by dragging, the polisher held until the scooter shines, and the
 // ride out through the automatic garage door.
-#include "walk_the_house.h"
-
+#include "levels/level_walker.h"
 #include "minigames/drag_ray_cast.h"
 #include "minigames/machine_move.h"
 #include "platform/render/mesh_renderer.h"
@@ -16,7 +15,7 @@ constexpr int kLevel = 2;
 constexpr int kLivingRoomPoint = 3;
 const std::string kRoot = "/Activities/Level3";
 
-class ScooterLevel : public LevelRun {
+class ScooterLevel : public LevelWalker {
  protected:
   /// The rust flakes still on the deck.
   std::vector<glm::vec3> rustLeft() {
@@ -33,18 +32,22 @@ class ScooterLevel : public LevelRun {
   /// way there crosses his view through the garage, and takes its button.
   void takeMarkedStep(const std::string& zone, bool waitForTheOwner) {
     ASSERT_EQ(marked(), zone);
-    if (waitForTheOwner) ASSERT_TRUE(waitForTheOwnerHeadingTo(kLivingRoomPoint)) << where() << " heading to " << owner().wayPointInd;
-    if (playerAt().z < -2) ASSERT_TRUE(walkTo(glm::vec3(9, 0, -3.5f))) << "up the drive: " << where();
-    ASSERT_TRUE(walkToMarker()) << "stuck on the way to " << zone << ": " << where();
-    ASSERT_TRUE(runUntil([&] { return shows("/HUD/Controls/ActionButton"); }, 1)) << zone;
-    ASSERT_TRUE(pressAction());
+    if (waitForTheOwner) {
+      ASSERT_TRUE(waitForOwnerHeadingTo(kLivingRoomPoint)) << where();
+    }
+    if (playerAt().z < -2) {
+      ASSERT_TRUE(walkTo(glm::vec3(9, 0, -3.5f), {.unseen = true})) << "up the drive: " << where();
+    }
+    ASSERT_TRUE(walkToMarker({.unseen = true})) << "stuck on the way to " << zone << ": " << where();
+    ASSERT_TRUE(runUntil([&] { return shows(kActionButton); }, 1)) << zone;
+    ASSERT_TRUE(click(kActionButton));
     frame();
   }
 };
 
 TEST_F(ScooterLevel, ScrapingAndPolishingTheScooterAndRidingItOutWinsTheLevel) {
   startLevel(kLevel);
-  throughTheStart(false);
+  throughTheStart(false, 20);
   const auto rusty = scooterTexture();
   ASSERT_TRUE(rusty) << "the scooter starts rusty";
 
@@ -56,7 +59,7 @@ TEST_F(ScooterLevel, ScrapingAndPolishingTheScooterAndRidingItOutWinsTheLevel) {
   takeMarkedStep("ScrapeZone", false);
   ASSERT_TRUE(runUntil([&] { return shows(kRoot + "/ScrapeGame/BrushHolder/WireBrush"); }, 1));
   EXPECT_FALSE(shows("/HUD/Controls"));
-  EXPECT_TRUE(markers().empty()) << "no marker while the mini-game runs";
+  EXPECT_TRUE(tp::NavigationMarker::visibleMarkers().empty()) << "no marker while the mini-game runs";
   const glm::vec3 rest = object(kRoot + "/ScrapeGame/BrushHolder/WireBrush").node().position();
   for (int pass = 0; pass < 4 && !shows(kRoot + "/Level3Canvas/Finish"); ++pass) {
     std::vector<glm::vec3> path = rustLeft();
@@ -80,9 +83,9 @@ TEST_F(ScooterLevel, ScrapingAndPolishingTheScooterAndRidingItOutWinsTheLevel) {
   takeMarkedStep("PolishZone", true);
   ASSERT_TRUE(runUntil([&] { return shows(kRoot + "/Level3Canvas/PolishUi/HoldButton"); }, 1));
   EXPECT_FALSE(shows(kRoot + "/ScrapeGame/BrushHolder/WireBrush")) << "one mini-game at a time";
-  holdButton(kRoot + "/Level3Canvas/PolishUi/HoldButton", 3);
+  holdOn(kRoot + "/Level3Canvas/PolishUi/HoldButton", 3);
   EXPECT_EQ(scooterTexture(), rusty) << "still rusty after 3 s";
-  holdButton(kRoot + "/Level3Canvas/PolishUi/HoldButton", 6);
+  holdOn(kRoot + "/Level3Canvas/PolishUi/HoldButton", 6);
   EXPECT_NE(scooterTexture(), rusty) << "the polish took the rust look off";
   EXPECT_FALSE(shows(kRoot + "/Level3Canvas/PolishUi"));
 
@@ -102,8 +105,9 @@ TEST_F(ScooterLevel, ScrapingAndPolishingTheScooterAndRidingItOutWinsTheLevel) {
 
 TEST_F(ScooterLevel, WalkingIntoTheOwnersSightLosesTheLevel) {
   startLevel(kLevel);
-  throughTheStart(true);
-  getCaught(kLevel);
+  throughTheStart(true, 20);
+  ASSERT_TRUE(walkIntoTheOwner(90)) << "never caught: " << where();
+  expectLost(kLevel);
   EXPECT_EQ(log.errorCount(), 0) << errors();
 }
 

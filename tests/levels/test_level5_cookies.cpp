@@ -2,15 +2,14 @@
 // Level index 4, the cookies: into the kitchen, the fridge opens on its own
 // as the kid reaches it, ten cookies go from the tray into the bag, the
 // crumbs are swept with the brush, and out through the back door.
-#include "steered_player.h"
-
+#include "levels/level_walker.h"
 #include "platform/core/node.h"
 
 namespace {
 
 constexpr const char* kLevel = "/Activities/Level5";
 
-class CookiesLevel : public levels::SteeredPlayer {
+class CookiesLevel : public levels::LevelWalker {
  protected:
   std::string at(const std::string& path) { return std::string(kLevel) + path; }
 
@@ -18,9 +17,9 @@ class CookiesLevel : public levels::SteeredPlayer {
   bool sweepCrumbs(double limit) {
     for (int i = 0; i < limit && !shows(at("/Level5Canvas/SweptButton")); ++i) {
       tp::GameObject& brush = object(at("/CrumbGame/BrushHolder/Brush"));
-      auto from = screenPoint(brush);
+      auto from = levels::view::screenPoint(brush);
       if (!from) return false;
-      drag(*from, piecePath(at("/CrumbGame/Crumbs"), "left", *from), 3);
+      drag(*from, nearestFirst(*from, tagged(at("/CrumbGame/Crumbs"), "left")), 3);
       run(1.2);
     }
     return shows(at("/Level5Canvas/SweptButton"));
@@ -29,7 +28,7 @@ class CookiesLevel : public levels::SteeredPlayer {
 
 TEST_F(CookiesLevel, TheKidTakesTenCookiesSweepsTheCrumbsAndWinsThroughTheBackDoor) {
   startLevel(4);
-  ASSERT_TRUE(closeTaskPanel(40)) << errors();
+  ASSERT_NO_FATAL_FAILURE(throughTheStart(false, 40));
   EXPECT_EQ(markerLabel(), "Fridge");
   ASSERT_TRUE(waitForOwnerHeadingTo(7)) << "the owner leaves the kitchen for the hall";
 
@@ -48,12 +47,12 @@ TEST_F(CookiesLevel, TheKidTakesTenCookiesSweepsTheCrumbsAndWinsThroughTheBackDo
   EXPECT_FALSE(shows(at("/CookieZone")));
   EXPECT_EQ(markerLabel(), "Crumbs");
   // The owner is on his way back: out of the back door until he has been through the kitchen.
-  ASSERT_TRUE(walkTo({-10.5f, 0, 17.5f}, 20));
+  ASSERT_TRUE(walkTo({-10.5f, 0, 17.5f}, {.limit = 20}));
   ASSERT_TRUE(waitForOwnerHeadingTo(7));
 
   ASSERT_TRUE(doStep("Sweep the crumbs"));
   EXPECT_FALSE(shows("/PlayerCamera")) << "the brush is played from above";
-  ASSERT_TRUE(sweepCrumbs(20)) << activeTagged(at("/CrumbGame"), "left") << " crumbs left";
+  ASSERT_TRUE(sweepCrumbs(20)) << tagged(at("/CrumbGame"), "left").size() << " crumbs left";
   click(at("/Level5Canvas/SweptButton"));
   frame();
   EXPECT_TRUE(shows("/PlayerCamera"));
@@ -71,8 +70,8 @@ TEST_F(CookiesLevel, TheKidTakesTenCookiesSweepsTheCrumbsAndWinsThroughTheBackDo
 
 TEST_F(CookiesLevel, WalkingIntoTheOwnersSightLosesTheLevel) {
   startLevel(4);
-  ASSERT_TRUE(closeTaskPanel(40)) << errors();
-  ASSERT_TRUE(getCaught(60));
+  ASSERT_NO_FATAL_FAILURE(throughTheStart(false, 40));
+  ASSERT_TRUE(walkIntoTheOwner(60)) << where();
   EXPECT_FALSE(won());
   EXPECT_EQ(tp::PlayerPrefs::GetInt("UnlockedLevel"), 4);
   EXPECT_TRUE(analyticsHas("Levelfailed4"));

@@ -3,17 +3,17 @@
 // the aquarium's glass, the toy shark dived onto its cage until the cage
 // breaks, six hurdles and the race to the drain against the owner's shark,
 // then the barrel rolled to the stairs and up them.
-#include "steered_player.h"
-
 #include "enemy/final_trigger.h"
+#include "levels/level_walker.h"
 #include "platform/core/node.h"
 #include "platform/ui/image.h"
 
 namespace {
 
 constexpr const char* kLevel = "/Activities/Level6";
+constexpr glm::vec3 kStairsTop{4.55f, 0, -0.6f};
 
-class BarrelLevel : public levels::SteeredPlayer {
+class BarrelLevel : public levels::LevelWalker {
  protected:
   std::string at(const std::string& path) { return std::string(kLevel) + path; }
   std::string slider() { return at("/Level6Canvas/DivePanel/DiveSlider"); }
@@ -22,9 +22,9 @@ class BarrelLevel : public levels::SteeredPlayer {
     // Once let go, the sponge hangs on the kid: keep hold of it.
     tp::GameObject& sponge = object(at("/GlassGame/Sponge"));
     for (int i = 0; i < limit && !shows(at("/Level6Canvas/CleanButton")); ++i) {
-      auto from = screenPoint(sponge);
+      auto from = levels::view::screenPoint(sponge);
       if (!from) return false;
-      drag(*from, piecePath(at("/GlassGame/Algae"), "algie", *from), 40);
+      drag(*from, nearestFirst(*from, tagged(at("/GlassGame/Algae"), "algie")), 40);
       run(0.6);
     }
     return shows(at("/Level6Canvas/CleanButton"));
@@ -39,19 +39,19 @@ class BarrelLevel : public levels::SteeredPlayer {
 
 TEST_F(BarrelLevel, TheKidFreesTheSharkWinsTheRaceAndRollsTheBarrelOut) {
   startLevel(5);
-  ASSERT_TRUE(closeTaskPanel(40)) << errors();
+  ASSERT_NO_FATAL_FAILURE(throughTheStart(false, 40));
   EXPECT_EQ(markerLabel(), "Basement");
   // The owner walks the basement: down the stairs while he looks into the aquarium's room.
   ASSERT_TRUE(waitForOwnerHeadingTo(1));
-  ASSERT_TRUE(walkOntoMarker(60)) << (lost() ? "caught" : "lost the way");
+  ASSERT_TRUE(walkOntoMarker({.limit = 60})) << (lost() ? "caught" : "lost the way");
   EXPECT_EQ(game().triggerCount, 1);
   EXPECT_EQ(markerLabel(), "Aquarium");
 
   // Out of his sight by the toy tank until he has looked into the aquarium's room and turned away.
-  ASSERT_TRUE(walkTo({3, -3, 9.6f}, 20));
+  ASSERT_TRUE(walkTo({3, -3, 9.6f}, {.limit = 20}));
   ASSERT_TRUE(waitForOwnerHeadingTo(2)) << (lost() ? "caught" : "");
   ASSERT_TRUE(doStep("Clean the glass"));
-  ASSERT_TRUE(scrubGlass(20)) << activeTagged(at("/GlassGame/Algae"), "algie") << " algae left";
+  ASSERT_TRUE(scrubGlass(20)) << tagged(at("/GlassGame/Algae"), "algie").size() << " algae left";
   click(at("/Level6Canvas/CleanButton"));
   frame();
   EXPECT_FALSE(shows(at("/GlassGame")));
@@ -88,6 +88,8 @@ TEST_F(BarrelLevel, TheKidFreesTheSharkWinsTheRaceAndRollsTheBarrelOut) {
   ASSERT_TRUE(runUntil([&] { return shows(at("/StairsZone")); }, 5)) << "once the barrel is at the stairs";
   ASSERT_TRUE(doStep("Push it up the stairs"));
   ASSERT_TRUE(runUntil([&] { return shows(at("/ExitZone")); }, 3));
+  // Straight up the last steps: across them the kid catches on the top step's edge.
+  ASSERT_TRUE(walkTo(kStairsTop)) << where();
   ASSERT_TRUE(doStep("Roll it out"));
   ASSERT_TRUE(runUntil([&] { return won(); }, 12)) << errors();
   EXPECT_EQ(tp::PlayerPrefs::GetInt("UnlockedLevel"), 6);
@@ -97,8 +99,8 @@ TEST_F(BarrelLevel, TheKidFreesTheSharkWinsTheRaceAndRollsTheBarrelOut) {
 
 TEST_F(BarrelLevel, WalkingIntoTheOwnersSightLosesTheLevel) {
   startLevel(5);
-  ASSERT_TRUE(closeTaskPanel(40)) << errors();
-  ASSERT_TRUE(getCaught(60));
+  ASSERT_NO_FATAL_FAILURE(throughTheStart(false, 40));
+  ASSERT_TRUE(walkIntoTheOwner(60)) << where();
   EXPECT_EQ(tp::PlayerPrefs::GetInt("UnlockedLevel"), 5);
   EXPECT_TRUE(analyticsHas("Levelfailed5"));
   EXPECT_FALSE(analyticsHas("ActivityComplete5"));
