@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Loading the gameplay scene as a level start does: the house and its
-// prefabs, every object and component, and the navmesh built from the
-// house's colliders. Budget: <= 150 ms (Release), models already read
-// (the menus before it read them) or read afresh.
+// prefabs, every object and component, and the navmesh of the house's
+// colliders (loaded from its bake when that matches them, as the shipped
+// scene's does). Budget: <= 150 ms (Release), models already read (the menus
+// before it read them) or read afresh.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -27,6 +28,7 @@ void BM_LoadGamePlaySceneWithNavmesh(benchmark::State& state) {
   bench::SimServices services("tp-bench-scene-load");
   ScopedLogCapture quiet;
   std::size_t objects = 0, colliders = 0;
+  bool baked = false;
   {
     Engine engine;
     for (auto _ : state) {
@@ -38,6 +40,7 @@ void BM_LoadGamePlaySceneWithNavmesh(benchmark::State& state) {
       state.PauseTiming();
       objects = engine.activeScene().objectCount();
       colliders = Physics::staticGeometry().size();
+      baked = NavSystem::get().meshIsBaked();
       // An empty scene in between, so that each load starts from the menus' state.
       SceneManager::loadSceneNow("Splash");
       state.ResumeTiming();
@@ -45,11 +48,13 @@ void BM_LoadGamePlaySceneWithNavmesh(benchmark::State& state) {
   }
   state.counters["objects"] = static_cast<double>(objects);
   state.counters["staticColliders"] = static_cast<double>(colliders);
+  state.counters["bakedNavmesh"] = baked;
   state.counters["errors"] = quiet.errorCount();
 }
 BENCHMARK(BM_LoadGamePlaySceneWithNavmesh)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-/// The navmesh part alone: rebuilt from the loaded scene's colliders.
+/// The navmesh part alone: the loaded scene's colliders gathered and keyed,
+/// and the matching bake loaded.
 void BM_GamePlaySceneNavmesh(benchmark::State& state) {
   bench::SimServices services("tp-bench-scene-nav");
   ScopedLogCapture quiet;
@@ -64,6 +69,24 @@ void BM_GamePlaySceneNavmesh(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_GamePlaySceneNavmesh)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+/// What a stale bake costs: Recast building the navmesh from the colliders.
+void BM_GamePlaySceneNavmeshRecast(benchmark::State& state) {
+  bench::SimServices services("tp-bench-scene-recast");
+  ScopedLogCapture quiet;
+  {
+    Engine engine;
+    if (!SceneManager::loadSceneNow(kGamePlayScene)) state.SkipWithError("GamePlayScene does not load");
+    const NavGeometry geometry = NavSystem::sceneGeometry();
+    for (auto _ : state)
+      if (!NavMesh::build(geometry, NavSystem::get().buildSettings())) {
+        state.SkipWithError("no navmesh");
+        break;
+      }
+    state.counters["triangles"] = static_cast<double>(geometry.triangleCount());
+  }
+}
+BENCHMARK(BM_GamePlaySceneNavmeshRecast)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

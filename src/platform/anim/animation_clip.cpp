@@ -56,8 +56,16 @@ PoseValue blendPose(CurveProperty property, const PoseValue& a, const PoseValue&
   return out;
 }
 
+void Curve::seal() {
+  const bool byRotation = !rotations.empty() && rotations.size() == keys.size();
+  constant = !keys.empty();
+  for (std::size_t i = 1; constant && i < keys.size(); ++i)
+    constant = byRotation ? rotations[i] == rotations[0] : keys[i].value == keys[0].value;
+}
+
 glm::vec3 Curve::sample(float time) const {
   if (keys.empty()) return glm::vec3(0.0f);
+  if (constant) return keys.front().value;
   if (time <= keys.front().time) return keys.front().value;
   if (time >= keys.back().time) return keys.back().value;
   auto next = std::upper_bound(keys.begin(), keys.end(), time,
@@ -72,7 +80,7 @@ glm::vec3 Curve::sample(float time) const {
 PoseValue Curve::samplePose(float time) const {
   PoseValue v;
   if (!rotations.empty() && rotations.size() == keys.size()) {
-    if (time <= keys.front().time) return v.rot = rotations.front(), v;
+    if (constant || time <= keys.front().time) return v.rot = rotations.front(), v;
     if (time >= keys.back().time) return v.rot = rotations.back(), v;
     auto next = std::upper_bound(keys.begin(), keys.end(), time,
                                  [](float t, const CurveKey& k) { return t < k.time; });
@@ -120,6 +128,7 @@ Curve Curve::parse(const AssetField& f) {
     if (!c.keys.empty() && key.time < c.keys.back().time) k.fail("key times must not decrease");
     c.keys.push_back(key);
   }
+  c.seal();
   return c;
 }
 

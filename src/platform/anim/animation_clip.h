@@ -55,7 +55,11 @@ struct Curve {
   std::vector<CurveKey> keys;
   std::vector<glm::quat> rotations;
   bool step = false;
+  /// Every key holds one value (set by seal()), so sampling returns it as it is.
+  bool constant = false;
 
+  /// Notes what the keys allow sampling to skip; call once they are all in.
+  void seal();
   glm::vec3 sample(float time) const;
   PoseValue samplePose(float time) const;
   float endTime() const { return keys.empty() ? 0.0f : keys.back().time; }

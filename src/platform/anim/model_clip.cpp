@@ -40,6 +40,7 @@ AnimationClip clipFromModel(const Model& model, const ModelClip& clip, const std
     for (std::size_t k = 0; k < ch.times.size(); ++k)
       curve.keys.push_back({ch.times[k], k < ch.values.size() ? ch.values[k] : glm::vec3(0)});
     curve.rotations = ch.rotations;
+    curve.seal();
     if (!curve.keys.empty()) out.curves.push_back(std::move(curve));
   }
   return out;

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <type_traits>
 
 #include <DetourCommon.h>
 #include <DetourNavMeshBuilder.h>
@@ -327,6 +329,8 @@ int countPolygons(const dtNavMesh& mesh) {
   return n;
 }
 
+unsigned long long builtMeshes = 0;
+
 int tileGridSize(float extent, float tileWorld) {
   return std::max(1, static_cast<int>(std::ceil(extent / tileWorld)));
 }
@@ -338,7 +342,6 @@ NavMesh::~NavMesh() = default;
 
 std::unique_ptr<NavMesh> NavMesh::build(const NavGeometry& geometry, const NavBuildSettings& requested,
                                         std::string_view label) {
-  static unsigned long long builtMeshes = 0;
   auto m = std::make_unique<Impl>();
   m->serial = ++builtMeshes;
   m->label = std::string(label);
@@ -448,6 +451,162 @@ bool NavMesh::rebuildArea(const NavGeometry& geometry, glm::vec3 lo, glm::vec3 h
   }
   ++m.revision;
   return ok;
+}
+
+namespace {
+
+constexpr char kSavedMagic[8] = {'T', 'P', 'N', 'A', 'V', 'M', 'S', '1'};
+
+/// Plain values and byte runs, in the machine's own layout.
+struct Writer {
+  std::vector<std::uint8_t> out;
+  template <class T>
+  void put(const T& value) {
+    const auto* p = reinterpret_cast<const std::uint8_t*>(&value);
+    out.insert(out.end(), p, p + sizeof(T));
+  }
+  void bytes(const void* data, std::size_t size) {
+    const auto* p = static_cast<const std::uint8_t*>(data);
+    out.insert(out.end(), p, p + size);
+  }
+};
+
+struct Reader {
+  std::span<const std::uint8_t> in;
+  std::size_t at = 0;
+  bool ok = true;
+  template <class T>
+  T get() {
+    T value{};
+    if (!ok || in.size() - at < sizeof(T)) {
+      ok = false;
+      return value;
+    }
+    std::memcpy(&value, in.data() + at, sizeof(T));
+    at += sizeof(T);
+    return value;
+  }
+  const std::uint8_t* bytes(std::size_t size) {
+    if (!ok || in.size() - at < size) {
+      ok = false;
+      return nullptr;
+    }
+    const std::uint8_t* p = in.data() + at;
+    at += size;
+    return p;
+  }
+};
+
+/// Every build setting, in one order, for saving, loading and keying.
+template <class Settings, class F>
+void eachSetting(Settings& s, F&& f) {
+  f(s.cellSize), f(s.cellHeight), f(s.agentRadius), f(s.agentHeight), f(s.agentMaxClimb), f(s.agentMaxSlope);
+  f(s.regionMinSize), f(s.regionMergeSize), f(s.edgeMaxLength), f(s.edgeMaxError);
+  f(s.detailSampleDistance), f(s.detailSampleMaxError), f(s.tileSize), f(s.partition), f(s.maxGridCells);
+}
+
+/// A 64-bit hash taken eight bytes at a time (a house is a megabyte of
+/// triangles): enough to tell edited geometry from the baked one.
+struct Hash {
+  std::uint64_t value = 14695981039346656037ull;
+  void mix(std::uint64_t word) {
+    value = (value ^ word) * 0x9e3779b97f4a7c15ull;
+    value ^= value >> 32;
+  }
+  void bytes(const void* data, std::size_t size) {
+    const auto* p = static_cast<const std::uint8_t*>(data);
+    for (; size >= 8; p += 8, size -= 8) {
+      std::uint64_t word;
+      std::memcpy(&word, p, 8);
+      mix(word);
+    }
+    std::uint64_t tail = 0;
+    if (size) std::memcpy(&tail, p, size);
+    mix(tail ^ (static_cast<std::uint64_t>(size) << 56));
+  }
+};
+
+}  // namespace
+
+std::uint64_t NavMesh::buildKey(const NavGeometry& geometry, const NavBuildSettings& settings) {
+  Hash h;
+  h.bytes(kSavedMagic, sizeof kSavedMagic);
+  const int detour = DT_NAVMESH_VERSION;
+  h.bytes(&detour, sizeof detour);
+  eachSetting(settings, [&](const auto& v) { h.bytes(&v, sizeof v); });
+  const std::uint64_t counts[3] = {geometry.vertices.size(), geometry.indices.size(), geometry.areas.size()};
+  h.bytes(counts, sizeof counts);
+  h.bytes(geometry.vertices.data(), geometry.vertices.size() * sizeof(glm::vec3));
+  h.bytes(geometry.indices.data(), geometry.indices.size() * sizeof(int));
+  h.bytes(geometry.areas.data(), geometry.areas.size() * sizeof(NavArea));
+  return h.value;
+}
+
+std::vector<std::uint8_t> NavMesh::save() const {
+  const Impl& m = *impl_;
+  Writer w;
+  w.bytes(kSavedMagic, sizeof kSavedMagic);
+  eachSetting(m.settings, [&](const auto& v) { w.put(v); });
+  w.put(m.origin);
+  w.put(m.tileWorldSize);
+  w.put(m.boundsMin);
+  w.put(m.boundsMax);
+  w.put(*m.mesh->getParams());
+  const dtNavMesh& mesh = *m.mesh;
+  std::uint32_t tiles = 0;
+  for (int i = 0; i < mesh.getMaxTiles(); ++i)
+    if (const dtMeshTile* t = mesh.getTile(i); t && t->header) ++tiles;
+  w.put(tiles);
+  // In slot order, which is the order the build added them: loading adds them
+  // the same way, so tiles and polygons keep their ids.
+  for (int i = 0; i < mesh.getMaxTiles(); ++i) {
+    const dtMeshTile* t = mesh.getTile(i);
+    if (!t || !t->header) continue;
+    w.put(static_cast<std::uint32_t>(i));
+    w.put(static_cast<std::uint32_t>(t->dataSize));
+    w.bytes(t->data, static_cast<std::size_t>(t->dataSize));
+  }
+  return std::move(w.out);
+}
+
+std::unique_ptr<NavMesh> NavMesh::load(std::span<const std::uint8_t> bytes, std::string_view label) {
+  auto m = std::make_unique<Impl>();
+  m->label = std::string(label);
+  Reader r{bytes};
+  const std::uint8_t* magic = r.bytes(sizeof kSavedMagic);
+  auto refuse = [&](const char* why) {
+    warning(navText("%s: saved navmesh refused: %s", m->label.c_str(), why));
+    return nullptr;
+  };
+  if (!magic || std::memcmp(magic, kSavedMagic, sizeof kSavedMagic) != 0) return refuse("not a saved navmesh");
+  eachSetting(m->settings, [&](auto& v) { v = r.get<std::remove_reference_t<decltype(v)>>(); });
+  m->origin = r.get<glm::vec3>();
+  m->tileWorldSize = r.get<float>();
+  m->boundsMin = r.get<glm::vec3>();
+  m->boundsMax = r.get<glm::vec3>();
+  const auto params = r.get<dtNavMeshParams>();
+  const auto tiles = r.get<std::uint32_t>();
+  if (!r.ok) return refuse("cut short");
+  m->mesh.reset(dtAllocNavMesh());
+  if (!m->mesh || dtStatusFailed(m->mesh->init(&params))) return refuse("Detour could not set it up");
+  for (std::uint32_t i = 0; i < tiles; ++i) {
+    const auto slot = r.get<std::uint32_t>();
+    const auto size = r.get<std::uint32_t>();
+    const std::uint8_t* source = r.bytes(size);
+    if (!source || size == 0 || slot >= static_cast<std::uint32_t>(params.maxTiles)) return refuse("cut short");
+    auto* data = static_cast<unsigned char*>(dtAlloc(size, DT_ALLOC_PERM));
+    if (!data) return refuse("out of memory");
+    std::memcpy(data, source, size);
+    dtTileRef ref = 0;
+    if (dtStatusFailed(m->mesh->addTile(data, static_cast<int>(size), DT_TILE_FREE_DATA, 0, &ref)) ||
+        m->mesh->decodePolyIdTile(ref) != slot) {
+      if (!ref) dtFree(data);
+      return refuse("Detour refused a tile");
+    }
+  }
+  if (r.at != bytes.size()) return refuse("trailing bytes");
+  m->serial = ++builtMeshes;
+  return std::unique_ptr<NavMesh>(new NavMesh(std::move(m)));
 }
 
 const NavBuildSettings& NavMesh::settings() const { return impl_->settings; }

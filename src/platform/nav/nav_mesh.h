@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: MIT
 #pragma once
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -57,6 +60,16 @@ class NavMesh {
   /// failure) logs one error line naming `label` and returns null.
   static std::unique_ptr<NavMesh> build(const NavGeometry& geometry, const NavBuildSettings& settings = {},
                                         std::string_view label = "navmesh");
+
+  /// What build() makes of this input, as a number: equal keys, equal meshes
+  /// (for this build of Detour). A saved mesh is kept with the key it was built from.
+  static std::uint64_t buildKey(const NavGeometry& geometry, const NavBuildSettings& settings);
+  /// The mesh as bytes that load() turns back into the same mesh: the same
+  /// tiles, polygons and polygon ids, for this build of Detour.
+  std::vector<std::uint8_t> save() const;
+  /// A mesh saved by save(); null (with one warning naming `label`) when the
+  /// bytes are not one.
+  static std::unique_ptr<NavMesh> load(std::span<const std::uint8_t> bytes, std::string_view label = "navmesh");
 
   /// Rebuilds the tiles touching the box [boundsMin, boundsMax] from `geometry`
   /// (the whole scene's current geometry). Returns false, with a log line, if a

@@ -5,6 +5,8 @@
 #include <numeric>
 
 #include "platform/core/guard.h"
+#include "platform/core/log.h"
+#include "platform/nav/nav_bake.h"
 #include "platform/nav/destination_setter.h"
 #include "platform/nav/nav_mesh_agent.h"
 #include "platform/physics/physics.h"
@@ -91,8 +93,23 @@ NavGeometry NavSystem::sceneGeometry() {
 bool NavSystem::build() {
   drop();
   stale_ = false;
-  mesh_ = NavMesh::build(sceneGeometry(), settings_,
-                         "navmesh of scene '" + Engine::current().activeScene().name() + "'");
+  baked_ = false;
+  const std::string& scene = Engine::current().activeScene().name();
+  const std::string label = "navmesh of scene '" + scene + "'";
+  const NavGeometry geometry = sceneGeometry();
+  lastKey_ = NavMesh::buildKey(geometry, settings_);
+  if (useBakes_) {
+    if (const std::shared_ptr<const NavBake> bake = NavBake::cache().find(scene)) {
+      if (const NavBake::Entry* entry = bake->find(lastKey_)) {
+        mesh_ = NavMesh::load(entry->mesh, label);
+        baked_ = mesh_ != nullptr;
+      } else {
+        log(label + ": its bake was made from other colliders or settings, so it is built now "
+                    "(trespass bake-navmesh bakes it again)");
+      }
+    }
+  }
+  if (!mesh_) mesh_ = NavMesh::build(geometry, settings_, label);
   if (!mesh_) return false;
   query_ = std::make_unique<NavQuery>(*mesh_);
   return true;

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +28,11 @@ class NavMeshAgent;
 /// the scene has no navmesh: agents stand still until rebuild() succeeds.
 /// Colliders that move or change later are not seen until rebuild() or
 /// rebuildArea() (which rebuilds only the tiles a box touches).
+///
+/// A build first looks in the scene's navmesh bake (NavBake): when it holds a
+/// mesh made from exactly this geometry and these settings, that mesh is
+/// loaded instead; when the scene has a bake but none matches, the mesh is
+/// built and one line says the bake is stale.
 ///
 /// Each frame, in the engine's advance step: every destination setter copies
 /// its target's position to its agent, then every agent plans and steers
@@ -63,6 +69,14 @@ class NavSystem : public EngineSystem {
   const NavBuildSettings& buildSettings() const { return settings_; }
   void setBuildSettings(const NavBuildSettings& settings);
 
+  /// Whether builds may load the scene's bake (on by default; the baking tool
+  /// turns it off to build afresh).
+  void setUseBakes(bool use) { useBakes_ = use; }
+  /// Whether the current navmesh was loaded from a bake.
+  bool meshIsBaked() const { return mesh_ && baked_; }
+  /// NavMesh::buildKey of the input the last build saw.
+  std::uint64_t lastBuildKey() const { return lastKey_; }
+
   /// The static colliders as navmesh geometry.
   static NavGeometry sceneGeometry();
 
@@ -80,6 +94,9 @@ class NavSystem : public EngineSystem {
   std::unique_ptr<NavMesh> mesh_;
   std::unique_ptr<NavQuery> query_;  // destroyed before mesh_
   bool stale_ = true;
+  bool useBakes_ = true;
+  bool baked_ = false;
+  std::uint64_t lastKey_ = 0;
   std::vector<Ref<NavMeshAgent>> agents_;
   std::vector<Ref<AIDestinationSetter>> setters_;
 };

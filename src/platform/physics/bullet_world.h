@@ -147,6 +147,7 @@ struct PhysicsWorld::Impl {
   bool queriesHitTriggers = false;
   OverlapTracker<ColliderId> overlaps;
   std::vector<ContactEvent> events;
+  std::vector<const btDbvtNode*> rayStack;  // ray casts' scratch
 
   void insert(ColliderRec& c);
   void withdraw(ColliderRec& c);  // out of the world, contacts dropped silently

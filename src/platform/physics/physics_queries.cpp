@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "platform/physics/bullet_world.h"
 
@@ -74,7 +75,12 @@ struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     const ColliderRec* c = colliderOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
     if (!c || !(mask >> c->layer & 1u) || (!triggers && c->trigger)) return false;
-    if (c->shape->getShapeType() != BOX_SHAPE_PROXYTYPE) return true;
+    const int type = c->shape->getShapeType();
+    // A sphere or capsule around the ray's start never blocks it (addSingleResult):
+    // spare it the narrow phase (the owner's sight rays start inside his own capsule).
+    if (type == SPHERE_SHAPE_PROXYTYPE || type == CAPSULE_SHAPE_PROXYTYPE)
+      return !containsPoint(*c, m_rayFromWorld);
+    if (type != BOX_SHAPE_PROXYTYPE) return true;
     const btTransform& t = c->object.getWorldTransform();
     const btVector3 from = t.invXform(m_rayFromWorld);
     const btVector3 delta = t.getBasis().transpose() * (m_rayToWorld - m_rayFromWorld);
@@ -118,6 +124,49 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
   btVector3 direction;
 };
 
+/// The world's ray test, visiting the broadphase trees in Bullet's own order
+/// but leaving out branches whose bounds the ray enters beyond the closest hit
+/// found so far (Bullet follows the ray to its end, so a long sight ray meets
+/// every box along it). What is left out could only hold farther hits.
+void castRay(btDbvtBroadphase& broadphase, std::vector<const btDbvtNode*>& stack, const btVector3& from,
+             const btVector3& to, RayCallback& cb) {
+  btVector3 dir = to - from;
+  dir.normalize();
+  btVector3 inverse;
+  unsigned int signs[3];
+  for (int a = 0; a < 3; ++a) {
+    inverse[a] = dir[a] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[a];
+    signs[a] = inverse[a] < btScalar(0);
+  }
+  const btScalar length = dir.dot(to - from);
+  // Room for rounding between a node's bounds and the exact shapes inside.
+  const btScalar slack = btScalar(1e-3) + length * btScalar(1e-5);
+  const btTransform fromT(btQuaternion::getIdentity(), from), toT(btQuaternion::getIdentity(), to);
+  for (const btDbvt& tree : broadphase.m_sets) {
+    if (!tree.m_root) continue;
+    stack.assign(1, tree.m_root);
+    while (!stack.empty()) {
+      const btDbvtNode* node = stack.back();
+      stack.pop_back();
+      const btVector3 bounds[2] = {node->volume.Mins(), node->volume.Maxs()};
+      const btScalar reach = std::min(length, cb.m_closestHitFraction * length + slack);
+      btScalar entry = 1;
+      if (!btRayAabb2(from, inverse, signs, bounds, entry, 0, reach)) continue;
+      if (node->isinternal()) {
+        stack.push_back(node->childs[0]);
+        stack.push_back(node->childs[1]);
+        continue;
+      }
+      if (cb.m_closestHitFraction == btScalar(0)) continue;
+      auto* proxy = static_cast<btBroadphaseProxy*>(node->data);
+      auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+      if (cb.needsCollision(proxy))
+        btCollisionWorld::rayTestSingle(fromT, toT, object, object->getCollisionShape(), object->getWorldTransform(),
+                                        cb);
+    }
+  }
+}
+
 }  // namespace
 
 std::optional<RayHit> PhysicsWorld::raycast(const Ray& ray, float maxDistance, std::uint32_t layerMask,
@@ -131,7 +180,7 @@ std::optional<RayHit> PhysicsWorld::raycast(const Ray& ray, float maxDistance, s
   const bool hitTriggers = triggers == QueryTriggers::Collide ||
                            (triggers == QueryTriggers::UseGlobal && impl_->queriesHitTriggers);
   RayCallback cb(from, to, layerMask, hitTriggers);
-  impl_->world.rayTest(from, to, cb);
+  castRay(impl_->broadphase, impl_->rayStack, from, to, cb);
   if (!cb.hasHit()) return std::nullopt;
   const ColliderRec* c = colliderOf(cb.m_collisionObject);
   RayHit hit;

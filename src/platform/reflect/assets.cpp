@@ -35,10 +35,13 @@ fs::path executableDir() {
 fs::path root() {
   if (!overrideRoot().empty()) return overrideRoot();
   if (const char* env = std::getenv("TP_ASSETS"); env && *env) return env;
-  fs::path installed = executableDir() / ".." / "share" / "trespass" / "assets";
-  std::error_code ec;
-  if (fs::is_directory(installed, ec)) return installed;
-  return TP_SOURCE_ASSETS;
+  // Looked for once: every asset lookup asks, and the program does not move while it runs.
+  static const fs::path beside = [] {
+    fs::path installed = executableDir() / ".." / "share" / "trespass" / "assets";
+    std::error_code ec;
+    return fs::is_directory(installed, ec) ? installed : fs::path(TP_SOURCE_ASSETS);
+  }();
+  return beside;
 }
 
 void setRoot(fs::path r) { overrideRoot() = std::move(r); }

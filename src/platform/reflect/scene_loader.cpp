@@ -4,6 +4,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/lifecycle.h"
 #include "platform/core/log.h"
+#include "platform/reflect/asset_cache.h"
 #include "platform/reflect/assets.h"
 #include "platform/reflect/registry.h"
 #include "platform/core/json_text.h"
@@ -147,6 +148,16 @@ void applyOverrides(GameObject& root, const Json& j, LoadContext& cx) {
 }
 
 /// The root object of prefab `name`, read with its file's location.
+/// Prefab files as read, so that a door placed thirty times is parsed once.
+/// A file that fails to read is not kept: the next load reports it again.
+AssetCache<const Json>& prefabFiles() {
+  static AssetCache<const Json> files(
+      "prefabs", ".json", [](const std::string& name, const std::filesystem::path& file) {
+        return std::make_shared<const Json>(assets::readJsonFile(file, "prefabs/" + name + ".json"));
+      });
+  return files;
+}
+
 Json readPrefab(const std::string& name, const LoadContext& cx) {
   const std::string file = "prefabs/" + name + ".json";
   for (const LoadContext* c = &cx; c; c = c->outer) {
@@ -156,18 +167,19 @@ Json readPrefab(const std::string& name, const LoadContext& cx) {
     for (const LoadContext* d = &cx; d != c->outer; d = d->outer) chain = d->where.file + " -> " + chain;
     throw RefusedFile(cx.where.describe() + ": prefab '" + name + "' contains itself (" + chain + ")");
   }
-  Json prefab;
+  std::shared_ptr<const Json> read;
   try {
-    prefab = assets::readJson("prefabs", name);
+    read = prefabFiles().find(name);
   } catch (const RefusedFile& e) {
     throw RefusedFile(cx.where.describe() + ": prefab: " + e.what());
   } catch (const LoadError& e) {
     cx.fail(std::string("prefab: ") + e.what());
   }
+  const Json& prefab = *read;
   if (!prefab.is_object() || !prefab.contains("objects")) return prefab;
-  if (!prefab["objects"].is_array() || prefab["objects"].empty())
-    cx.fail("prefab '" + name + "' has no object in \"objects\"");
-  return prefab["objects"][0];
+  const Json& objects = prefab["objects"];
+  if (!objects.is_array() || objects.empty()) cx.fail("prefab '" + name + "' has no object in \"objects\"");
+  return objects[0];
 }
 
 GameObject* buildPrefab(const Json& j, Scene& scene, Node* parent, LoadContext& cx) {

@@ -1,6 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
+#include <random>
+#include <vector>
+
 #include "world_shapes.h"
 
 namespace tp {
@@ -95,6 +100,46 @@ TEST_F(RayScene, RayInsideAClosedMeshSkipsItsBackFaces) {
   // Coming from the other side the quad is a back face.
   hit = world.raycast(Ray{{3, 0, 0}, {-1, 0, 0}}, 60);
   EXPECT_FALSE(hit);
+}
+
+/// Rays through a crowd of shapes made in shuffled order, some moved since:
+/// each ray gets the nearest of the hits that each shape alone gives.
+TEST(RayCrowd, EveryRayGetsTheNearestOfTheHitsEachColliderAloneGives) {
+  PhysicsWorld world;
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<float> along(1, 40), across(-1.5f, 1.5f), size(0.2f, 1.2f);
+  auto quad = std::make_shared<ColliderMesh>();
+  quad->vertices = {{0, -1, -1}, {0, -1, 1}, {0, 1, 1}, {0, 1, -1}};
+  quad->indices = {0, 2, 1, 0, 3, 2, 0, 1, 2, 0, 2, 3};  // both faces
+  ShapeDesc mesh;
+  mesh.kind = ShapeKind::Mesh;
+  mesh.mesh = quad;
+  std::vector<ColliderId> crowd;
+  for (int i = 0; i < 160; ++i) {
+    const ShapeDesc shapes[] = {box({size(rng), size(rng), size(rng)}), sphere(size(rng) / 2),
+                                capsule(size(rng) / 3, 1.5f), mesh};
+    crowd.push_back(world.addCollider(collider(shapes[i % 4], at(along(rng), across(rng), across(rng)))));
+  }
+  std::shuffle(crowd.begin(), crowd.end(), rng);
+  for (std::size_t i = 0; i < crowd.size(); i += 5) world.setPose(crowd[i], at(along(rng), across(rng), across(rng)));
+  world.step(1.0f / 50);
+
+  const Ray rays[] = {{{0, 0, 0}, {1, 0, 0}},      {{0, 0.5f, -0.5f}, {1, 0, 0.02f}}, {{45, 0, 0}, {-1, 0, 0}},
+                      {{0, -1, 1}, {1, 0.03f, -0.04f}}, {{20, 5, 0}, {0, -1, 0}},         {{0, 1.2f, 0}, {1, -0.05f, 0}}};
+  for (const Ray& ray : rays) {
+    SCOPED_TRACE(testing::Message() << "from " << ray.origin.x << ", " << ray.origin.y << ", " << ray.origin.z);
+    std::optional<RayHit> nearest;
+    for (ColliderId only : crowd) {
+      for (ColliderId c : crowd) world.setEnabled(c, c == only);
+      if (auto hit = world.raycast(ray, 60); hit && (!nearest || hit->distance < nearest->distance)) nearest = hit;
+    }
+    for (ColliderId c : crowd) world.setEnabled(c, true);
+    const auto hit = world.raycast(ray, 60);
+    ASSERT_EQ(hit.has_value(), nearest.has_value());
+    if (!hit) continue;
+    EXPECT_EQ(hit->collider, nearest->collider);
+    EXPECT_FLOAT_EQ(hit->distance, nearest->distance);
+  }
 }
 
 TEST_F(RayScene, DegenerateRaysHitNothing) {
