@@ -12,13 +12,23 @@
 #include "platform/store/player_prefs.h"
 
 namespace tp::app {
+namespace {
+
+// The reachability override before an offline run set its own, put back by
+// stopServices so that the next run in this process starts as a fresh one.
+std::optional<std::optional<os::NetworkReachability>> overrideBefore;
+
+}  // namespace
 
 void startServices(const Startup& s) {
   std::filesystem::path dir = s.dataDir ? *s.dataDir : defaultDataDir();
   PlayerPrefs::open(dir);
   services::AnalyticsService::initialize(dir);
   services::InterstitialAdNetwork::initialize();
-  if (s.offline) os::Reachability::setOverride(os::NetworkReachability::NotReachable);
+  if (s.offline) {
+    if (!overrideBefore) overrideBefore = os::Reachability::currentOverride();
+    os::Reachability::setOverride(os::NetworkReachability::NotReachable);
+  }
   if (s.realDevices) {
     audio::useMixerBackend();
     speech::useEspeakEngine();
@@ -31,7 +41,13 @@ void startServices(const Startup& s) {
 
 void stopServices() {
   services::AnalyticsService::shutdown();
+  services::InterstitialAdNetwork::shutdown();
   audio::shutdown();
+  if (overrideBefore) {
+    if (*overrideBefore) os::Reachability::setOverride(**overrideBefore);
+    else os::Reachability::clearOverride();
+    overrideBefore.reset();
+  }
 }
 
 }  // namespace tp::app

@@ -13,8 +13,10 @@ struct Startup {
 };
 
 /// Opens the settings store and the analytics stream, and picks the audio,
-/// speech and address-opening backends.
+/// speech and address-opening backends; offline, it reports no internet.
 void startServices(const Startup& startup);
+/// Closes what startServices opened and takes back its offline report, so a
+/// later start in the same process begins as a fresh one would.
 void stopServices();
 
 }  // namespace tp::app

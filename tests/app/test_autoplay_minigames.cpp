@@ -59,6 +59,8 @@ TEST_P(AutoplayMiniGames, TheBotPlaysTheGameToItsEnd) {
 
 INSTANTIATE_TEST_SUITE_P(Scenes, AutoplayMiniGames,
                          ::testing::Values(Game{"RayCastTool", "/Canvas/Done", "autoplay: drag Tool over"},
+                                           // Thin teeth seen close up: the tool must be aimed over each at its own depth.
+                                           Game{"ZipTool", "/Canvas/Done", "autoplay: drag Tool over"},
                                            Game{"ContactTool", "/Canvas/Done", "autoplay: drag Tool over"},
                                            Game{"BladeTool", "/Canvas/Done", "autoplay: drag Tool over"},
                                            Game{"HealingGame", "/Canvas/Done", "autoplay: drag Btn1 onto"}),

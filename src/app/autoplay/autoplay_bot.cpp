@@ -5,7 +5,9 @@
 #include <cstdio>
 
 #include "app/autoplay/owner_sight.h"
+#include "app/autoplay/race_clock.h"
 #include "app/autoplay/scene_view.h"
+#include "app/autoplay/task_time.h"
 #include "enemy/enemy_sight_new.h"
 #include "flow/game_manager.h"
 #include "interaction/action_label.h"
@@ -36,6 +38,7 @@ constexpr float kStepAhead = 3;           // metres the bot edges on while the w
 constexpr float kPace = 3.2f;             // metres a second the kid walks, a little under his top speed
 constexpr long long kUiEveryFrames = 6;   // how often the bot looks for buttons to press
 constexpr double kNoTaskPanelAfter = 60;  // seconds without a task panel: the level runs
+constexpr double kRaceReserve = 12;       // seconds a race needs after the current marker (the way back, the dive)
 
 float flatDistance(glm::vec3 a, glm::vec3 b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
 
@@ -248,6 +251,14 @@ void AutoplayBot::openDoorAhead(const Walker& walker, glm::vec3 feet, double now
   }
 }
 
+bool AutoplayBot::raceIsShort(glm::vec3 feet) {
+  const std::optional<double> left = raceSecondsLeft();
+  // Once short, the race stays short: the way left shrinks, but the time more.
+  if (!left) racing_ = false;
+  else if (*left < kRaceReserve + walker_.remaining(feet) / kPace) racing_ = true;
+  return racing_;
+}
+
 void AutoplayBot::walkTo(glm::vec3 goal, glm::vec3 feet, double now, bool careful) {
   if (walkedFrame_ != frames_ - 1) {
     progressAt_ = feet;
@@ -290,6 +301,8 @@ void AutoplayBot::walkTo(glm::vec3 goal, glm::vec3 feet, double now, bool carefu
       if (waitingSince_ < 0) waitingSince_ = now;
       if (now - waitingSince_ > kLongestWait) {
         say("waited " + std::to_string(static_cast<int>(kLongestWait)) + " s: go on in view");
+      } else if (raceIsShort(feet)) {
+        say("the race is nearly lost: go on in view");
       } else if (!forecast_->seesBetween(feet, start, start + kStandDwell)) {
         hideSpot_.reset();
         say("wait for the owner's round to move on", " at " + where(feet));
@@ -328,12 +341,15 @@ void AutoplayBot::pursueMarker(glm::vec3 feet, double now) {
   if (marker != marker_) {
     marker_ = marker;
     markerSince_ = now;
+    pressWaitSince_ = -1;
     const std::string label = marker->label.empty() ? marker->gameObject().name() : marker->label;
     say("walk to the marker \"" + label + "\" at " + where(goal));
   }
   const float distance = flatDistance(feet, goal);
-  // A zone with an action holds the player for its task; one that acts on entry does not.
-  dwell_ = marker->gameObject().getComponent<ActionLabel>() ? kTaskDwell : kPassDwell;
+  // A zone with an action holds the player for its task (for its wait, when
+  // the controls stay on); one that acts on entry does not.
+  const std::optional<double> task = taskSeconds(marker->gameObject());
+  dwell_ = !marker->gameObject().getComponent<ActionLabel>() ? kPassDwell : task ? *task + kPassDwell : kTaskDwell;
   // A task may hold the player in place: start it only where the owner will
   // not look for a while.
   EnemySightNew* owner = scene_view::owner();
@@ -342,7 +358,10 @@ void AutoplayBot::pursueMarker(glm::vec3 feet, double now) {
   if (action && atZone) {
     const OwnerForecast* f = forecast(now);
     const double start = now - forecastAt_;
-    if (f && f->seesBetween(feet, start, start + kTaskDwell)) {
+    if (pressWaitSince_ < 0) pressWaitSince_ = now;
+    const bool waitedLong = now - pressWaitSince_ > kLongestWait;
+    if (waitedLong) say("waited " + std::to_string(static_cast<int>(kLongestWait)) + " s to press: press in view");
+    if (f && f->seesBetween(feet, start, start + dwell_) && !raceIsShort(feet) && !waitedLong) {
       input_.setAxes(glm::vec2(0.0f));
       say("wait for the owner to pass before pressing", " at " + where(feet));
       if (f->seesBetween(feet, start, start + kStandDwell)) hide(feet, now, true);

@@ -52,6 +52,8 @@ class AutoplayBot {
   /// end (or `upTo` metres along it) for `dwell` seconds, stays out of his sight;
   /// `hurried` trusts his round to the second on the way, without a margin for his pace.
   bool clearWay(const std::vector<glm::vec3>& way, double dwell, double now, float upTo = 1e9f, bool hurried = false);
+  /// Whether a race runs whose rival will be home before the bot can wait and still finish.
+  bool raceIsShort(glm::vec3 feet);
 
   AutoplayMode mode_;
   std::mt19937 random_;
@@ -64,6 +66,7 @@ class AutoplayBot {
   std::optional<glm::vec3> lastSafe_;
   double waitingSince_ = -1;
   double pressedAt_ = -1e9;
+  double pressWaitSince_ = -1;  // when the bot first waited to press at the current marker
   glm::vec3 progressAt_{0.0f};
   double progressSince_ = 0;
   double sidestepUntil_ = -1;
@@ -82,7 +85,8 @@ class AutoplayBot {
   long long walkedFrame_ = -10;  // the last frame walkTo ran
   bool inGame_ = false;
   bool inCutscene_ = false;
-  bool started_ = false;  // the task panel was closed: the level runs
+  bool started_ = false;
+  bool racing_ = false;  // a race runs and there is no time left to wait in it  // the task panel was closed: the level runs
 };
 
 }  // namespace tp::app

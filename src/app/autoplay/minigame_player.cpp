@@ -2,6 +2,7 @@
 #include "app/autoplay/minigame_player.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -20,7 +21,9 @@
 #include "minigames/tool_drag.h"
 #include "minigames/touch_handler.h"
 #include "platform/core/game_object.h"
+#include "platform/core/time.h"
 #include "platform/physics/collider_2d.h"
+#include "platform/render/camera.h"
 #include "platform/ui/button.h"
 #include "platform/ui/event_trigger.h"
 #include "platform/ui/slider.h"
@@ -35,14 +38,29 @@ bool is(const Component& c) {
   return dynamic_cast<const T*>(&c) != nullptr;
 }
 
-/// Active objects carrying one of `tags`, as screen points in a path that
-/// always goes on to the nearest one left.
-std::vector<glm::vec2> piecePath(glm::vec2 from, std::initializer_list<std::string_view> tags) {
+/// Where the held tool must be to reach `piece`: a tool slides in the plane
+/// of its press-time camera depth and meets pieces along its own up axis (a
+/// ray or the part under it), so the pointer aims at the point of that axis
+/// through the piece at the tool's depth, not at the piece itself: seen in
+/// perspective, the two differ by a tooth or more.
+glm::vec3 toolPointOver(const DragTool& tool, glm::vec3 piece) {
+  const Camera* camera = Camera::main();
+  if (!camera) return piece;
+  const glm::vec3 eye = camera->node().position(), forward = camera->node().forward(), up = tool.node().up();
+  const float along = glm::dot(up, forward);
+  if (std::abs(along) < 0.2f) return piece;  // the axis lies across the view: aim at the piece
+  const float depth = glm::dot(tool.node().position() - eye, forward);
+  return piece + up * ((depth - glm::dot(piece - eye, forward)) / along);
+}
+
+/// The active pieces carrying one of `tags`, as the screen points that put the
+/// tool over each, in a path that always goes on to the nearest one left.
+std::vector<glm::vec2> piecePath(const DragTool& tool, glm::vec2 from, std::initializer_list<std::string_view> tags) {
   std::vector<glm::vec2> left;
   for (GameObject* o : scene_view::allObjects()) {
     if (!o->activeInHierarchy()) continue;
     if (std::none_of(tags.begin(), tags.end(), [&](std::string_view t) { return o->compareTag(t); })) continue;
-    if (auto p = screenPoint(*o)) left.push_back(*p);
+    if (auto p = scene_view::screenPointOfWorld(toolPointOver(tool, o->node().position()))) left.push_back(*p);
   }
   std::vector<glm::vec2> path;
   glm::vec2 at = from;
@@ -82,23 +100,33 @@ std::vector<GameObject*> buttonsFor(const GameObject& target) {
   return out;
 }
 
+/// Frames of the running game that last at least `seconds`.
+int framesFor(double seconds) {
+  const double frame = Time::unscaledDeltaTime();
+  return frame > 0 ? static_cast<int>(std::ceil(seconds / frame)) : static_cast<int>(std::ceil(seconds * 60));
+}
+
 /// Frames a bar filling by `step` a frame takes to pass `mark`, with a margin.
 int fillFrames(float mark, float step) { return static_cast<int>(mark / step * 1.2f) + 30; }
 
 std::string dragTool(DragTool& tool, BotInput& input, std::initializer_list<std::string_view> tags) {
   if (tool.finish && scene_view::shows(&tool.finish->gameObject()) && scene_view::pressable(tool.finish.get())) {
-    input.tap(*screenPoint(tool.finish->gameObject()), 60);
+    input.tap(*screenPoint(tool.finish->gameObject()), 20);
     return "press the finish button of " + tool.gameObject().name();
   }
   auto from = screenPoint(tool.gameObject());
   if (!from) return "";
-  std::vector<glm::vec2> path = piecePath(*from, tags);
+  std::vector<glm::vec2> path = piecePath(tool, *from, tags);
   if (path.empty()) {
     input.wait(30);
     return "";
   }
-  // A piece goes a second after the tool passed over it; letting go sooner drops it.
-  input.drag(*from, path, 4, 75);
+  // A piece goes a second after the tool met it, unless the release ends the
+  // tool's sequences first (the blade's half a second after letting go). A
+  // ray meets a piece on the first frame over it; a contact needs an enter
+  // and a stay report, two physics steps (three, to be sure).
+  const int framesPerPiece = is<Drag3D>(tool) ? std::max(2, framesFor(3 * Time::fixedDeltaTime())) : 1;
+  input.drag(*from, path, framesPerPiece, framesFor(0.75));
   return "drag " + tool.gameObject().name() + " over " + std::to_string(path.size()) + " pieces";
 }
 
