@@ -5,8 +5,8 @@
 // is bench_scene_load's.
 //
 // usage: bench_level_frame [--level N] [benchmark flags]
-// Without --level the busiest level is taken: the one whose activity holds the
-// most components.
+// Without --level every level is timed: which one is busiest shows in the
+// figures, not in a count of its components.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -52,20 +52,6 @@ int componentCount(const GameObject& o) {
   int n = static_cast<int>(o.components().size());
   for (Node* child : o.node().children()) n += componentCount(child->gameObject());
   return n;
-}
-
-/// --level, or the level whose activity holds the most components.
-int benchLevel() {
-  if (chosenLevel) return *chosenLevel;
-  bench::SimServices services("tp-bench-level");
-  ScopedLogCapture quiet;
-  Engine engine;
-  if (!SceneManager::loadSceneNow(kGamePlayScene)) return 0;
-  int best = 0, most = -1;
-  std::vector<GameObject*> levels = activities(engine);
-  for (size_t i = 0; i < levels.size(); ++i)
-    if (int n = componentCount(*levels[i]); n > most) most = n, best = static_cast<int>(i);
-  return best;
 }
 
 void activateAll(GameObject& o) {
@@ -136,9 +122,10 @@ int main(int argc, char** argv) {
     argv[kept++] = argv[i];
   }
   argc = kept;
-  const int level = benchLevel();
-  std::printf("level %d; budget: BM_LevelFrameWithChase <= 100 us\n", level);
-  benchmark::RegisterBenchmark("BM_LevelFrameWithChase", BM_LevelFrameWithChase)->Arg(level)->Unit(benchmark::kMicrosecond);
+  std::printf("budget: BM_LevelFrameWithChase <= 100 us for every level\n");
+  auto* bench = benchmark::RegisterBenchmark("BM_LevelFrameWithChase", BM_LevelFrameWithChase)->Unit(benchmark::kMicrosecond);
+  if (chosenLevel) bench->Arg(*chosenLevel);
+  else bench->DenseRange(0, kLastLevel);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
