@@ -164,6 +164,10 @@ struct PhysicsWorld::Impl {
   void followBody(BodyRec& b);    // attached colliders take the body's pose
   void collectOverlaps();
   void dropJointsOf(BodyId body);
+  /// Resting bodies sleep; a change to what they rest on or touch wakes the
+  /// ones whose bounds meet the changed collider's.
+  void wakeNear(const ColliderRec& c);
+  void wakeNear(const btVector3& lo, const btVector3& hi);
 };
 
 ColliderRec* colliderOf(const btCollisionObject* o);

@@ -336,7 +336,22 @@ void PhysicsWorld::Impl::applyMass(BodyRec& b) {
                                 free(RigidbodyConstraints::FreezeRotationZ)));
   rb.setLinearVelocity(rb.getLinearVelocity() * rb.getLinearFactor());
   rb.setAngularVelocity(rb.getAngularVelocity() * rb.getAngularFactor());
-  rb.setActivationState(DISABLE_DEACTIVATION);
+  // A dynamic body at rest sleeps and costs nothing until something wakes it.
+  rb.forceActivationState(b.kinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+  rb.activate(true);
+}
+
+void PhysicsWorld::Impl::wakeNear(const ColliderRec& c) {
+  if (c.inWorld) wakeNear(c.boundsMin, c.boundsMax);
+}
+
+void PhysicsWorld::Impl::wakeNear(const btVector3& lo, const btVector3& hi) {
+  bodies.forEach([&](BodyRec& b) {
+    if (b.kinematic || b.body->isActive()) return;
+    btVector3 bodyLo, bodyHi;
+    b.body->getAabb(bodyLo, bodyHi);
+    if (TestAabbAgainstAabb2(lo, hi, bodyLo, bodyHi)) b.body->activate(true);
+  });
 }
 
 void PhysicsWorld::Impl::rebuildCompound(BodyRec& b) {
@@ -406,6 +421,7 @@ void PhysicsWorld::removeCollider(ColliderId id) {
   ColliderRec* c = impl_->colliders.get(id);
   if (!c) return;
   detach(id);
+  impl_->wakeNear(*c);
   impl_->withdraw(*c);
   impl_->colliders.take(id);
 }
@@ -415,6 +431,7 @@ bool PhysicsWorld::valid(ColliderId id) const { return impl_->colliders.get(id) 
 std::string PhysicsWorld::setShape(ColliderId id, const ShapeDesc& shape) {
   ColliderRec* c = impl_->colliders.get(id);
   if (!c) return "no such collider";
+  impl_->wakeNear(*c);
   if (c->inWorld) impl_->world.removeCollisionObject(&c->object);  // contacts go on
   c->inWorld = false;
   auto oldShape = std::move(c->shape);  // the body's compound may still point at it
@@ -441,7 +458,9 @@ void PhysicsWorld::setPose(ColliderId id, const Pose& pose) {
   const bool wasActive = c->active();
   c->pose = pose;
   c->moved = true;
+  impl_->wakeNear(*c);
   impl_->place(*c);
+  impl_->wakeNear(*c);
   impl_->refreshPairs(*c, wasActive);
 }
 
@@ -454,8 +473,10 @@ void PhysicsWorld::setEnabled(ColliderId id, bool enabled) {
   ColliderRec* c = impl_->colliders.get(id);
   if (!c || c->enabled == enabled) return;
   c->enabled = enabled;
+  impl_->wakeNear(*c);
   if (enabled) impl_->insert(*c);
   else impl_->withdraw(*c);
+  impl_->wakeNear(*c);
   if (BodyRec* b = impl_->bodies.get(c->body)) impl_->rebuildCompound(*b);
 }
 
@@ -468,6 +489,7 @@ void PhysicsWorld::setTrigger(ColliderId id, bool trigger) {
   ColliderRec* c = impl_->colliders.get(id);
   if (!c || c->trigger == trigger) return;
   c->trigger = trigger;
+  impl_->wakeNear(*c);
   impl_->refresh(*c);
   if (BodyRec* b = impl_->bodies.get(c->body)) impl_->rebuildCompound(*b);
 }
@@ -503,6 +525,7 @@ void PhysicsWorld::setGroup(ColliderId id, std::uint64_t group) {
   ColliderRec* c = impl_->colliders.get(id);
   if (!c || c->group == group) return;
   c->group = group;
+  impl_->wakeNear(*c);
   impl_->rehome(*c);
 }
 
@@ -607,8 +630,11 @@ BodyId PhysicsWorld::addBody(const BodyDesc& desc) {
 void PhysicsWorld::removeBody(BodyId id) {
   BodyRec* b = impl_->bodies.get(id);
   if (!b) return;
+  btVector3 lo, hi;
+  b->body->getAabb(lo, hi);
   impl_->dropJointsOf(id);
   impl_->world.removeRigidBody(b->body.get());
+  impl_->wakeNear(lo, hi);
   for (ColliderId cid : b->colliders)
     if (ColliderRec* c = impl_->colliders.get(cid)) {
       c->body = {};
@@ -625,6 +651,7 @@ void PhysicsWorld::setBodyPose(BodyId id, const Pose& pose) {
   const btTransform t = toBt(pose);
   b->body->setWorldTransform(t);
   if (!b->kinematic) b->body->setInterpolationWorldTransform(t);
+  b->body->activate(true);
   impl_->world.updateSingleAabb(b->body.get());
   impl_->followBody(*b);
 }
@@ -695,6 +722,7 @@ void PhysicsWorld::setVelocity(BodyId id, const glm::vec3& v) {
   BodyRec* b = impl_->bodies.get(id);
   if (!b || b->kinematic || !finite(v)) return;
   b->body->setLinearVelocity(toBt(v) * b->body->getLinearFactor());
+  b->body->activate(true);
 }
 
 glm::vec3 PhysicsWorld::angularVelocity(BodyId id) const {
@@ -706,12 +734,14 @@ void PhysicsWorld::setAngularVelocity(BodyId id, const glm::vec3& v) {
   BodyRec* b = impl_->bodies.get(id);
   if (!b || b->kinematic || !finite(v)) return;
   b->body->setAngularVelocity(toBt(v) * b->body->getAngularFactor());
+  b->body->activate(true);
 }
 
 void PhysicsWorld::addForce(BodyId id, const glm::vec3& force, ForceMode mode) {
   BodyRec* b = impl_->bodies.get(id);
   if (!b || b->kinematic || !finite(force)) return;
   btRigidBody& rb = *b->body;
+  rb.activate(true);
   switch (mode) {
     case ForceMode::Force: rb.applyCentralForce(toBt(force)); break;
     case ForceMode::Impulse: rb.applyCentralImpulse(toBt(force)); break;
@@ -744,6 +774,8 @@ JointId PhysicsWorld::addJoint(const JointDesc& desc) {
     cone->setLimit(swing, swing, glm::radians(std::clamp(desc.twistDegrees, 0.0f, 180.0f)));
     j.constraint = std::move(cone);
   }
+  parent->body->activate(true);
+  child->body->activate(true);
   impl_->world.addConstraint(j.constraint.get(), true);  // the two bodies of a joint never collide
   return impl_->joints.insert(std::move(rec));
 }
@@ -751,6 +783,8 @@ JointId PhysicsWorld::addJoint(const JointDesc& desc) {
 void PhysicsWorld::removeJoint(JointId id) {
   JointRec* j = impl_->joints.get(id);
   if (!j) return;
+  j->constraint->getRigidBodyA().activate(true);
+  j->constraint->getRigidBodyB().activate(true);
   impl_->world.removeConstraint(j->constraint.get());
   impl_->joints.take(id);
 }
@@ -775,7 +809,10 @@ void PhysicsWorld::Impl::dropJointsOf(BodyId body) {
     if (j.parent == body || j.child == body) doomed.push_back(j.id);
   });
   for (JointId id : doomed) {
-    world.removeConstraint(joints.get(id)->constraint.get());
+    btTypedConstraint& joint = *joints.get(id)->constraint;
+    joint.getRigidBodyA().activate(true);
+    joint.getRigidBodyB().activate(true);
+    world.removeConstraint(&joint);
     joints.take(id);
   }
 }
