@@ -24,6 +24,7 @@ namespace {
 constexpr double kPressPause = 1.0;       // seconds between two presses of the same kind
 constexpr float kPressReach = 1.5f;       // metres from the marker within which its button is pressed outside its zone
 constexpr float kArrived = 0.8f;
+constexpr float kInCover = 0.15f;         // a hiding place is reached only close to it: a step short may stand in a doorway
 constexpr double kStuckSeconds = 1.5;
 constexpr double kLongestWait = 75;       // then the bot goes anyway
 constexpr double kHideFor = 20;           // seconds a hiding place is kept while it stays hidden
@@ -58,6 +59,36 @@ bool open(const NavPath& path) {
       return false;
   }
   return true;
+}
+
+/// Whether the player's whole body passes from `a` to `b`: at knee and head
+/// height, and at either shoulder (the navmesh lets him graze the underside of
+/// the stairs, where his head catches).
+bool passable(glm::vec3 a, glm::vec3 b) {
+  glm::vec3 d = b - a;
+  d.y = 0;
+  const glm::vec3 side = glm::length(d) > 1e-4f ? 0.3f * glm::normalize(glm::vec3(-d.z, 0, d.x)) : glm::vec3(0.0f);
+  for (float height : {0.5f, 1.15f})
+    for (float s : {-1.0f, 0.0f, 1.0f}) {
+      const glm::vec3 up(0, height, 0);
+      if (!Physics::lineOfSight(a + up + s * side, b + up + s * side, kDefaultRaycastLayers, QueryTriggers::Ignore)) return false;
+    }
+  return true;
+}
+
+/// The heading nearest `direction` along which the next steps pass overhead,
+/// or `direction` itself when none does or nothing is overhead.
+glm::vec3 underClear(glm::vec3 feet, glm::vec3 direction) {
+  constexpr float kLook = 0.6f;
+  const glm::vec3 knee(0, 0.5f, 0);
+  if (!Physics::lineOfSight(feet + knee, feet + knee + kLook * direction, kDefaultRaycastLayers, QueryTriggers::Ignore)) return direction;
+  if (passable(feet, feet + kLook * direction)) return direction;
+  for (float degrees : {20.0f, -20.0f, 40.0f, -40.0f, 60.0f, -60.0f}) {
+    const float a = glm::radians(degrees);
+    const glm::vec3 d(direction.x * std::cos(a) - direction.z * std::sin(a), 0, direction.x * std::sin(a) + direction.z * std::cos(a));
+    if (passable(feet, feet + kLook * d)) return d;
+  }
+  return direction;
 }
 
 }  // namespace
@@ -106,7 +137,11 @@ void AutoplayBot::noteProgress(glm::vec3 feet, double now) {
     return;
   }
   // Against a door whose zone is behind: go back into the zone, where its button shows.
-  if (auto zone = scene_view::doorZoneNear(feet, 3.0f); zone && !scene_view::inDoorZone(feet)) {
+  // Nothing at knee height ahead is no door: something overhead holds the player.
+  const std::vector<glm::vec3> near = walker_.ahead(feet, 0.5f, 1.5f);
+  const glm::vec3 knee(0, 0.5f, 0);
+  const bool kneeClear = !near.empty() && Physics::lineOfSight(feet + knee, near.back() + knee, kDefaultRaycastLayers, QueryTriggers::Ignore);
+  if (auto zone = scene_view::doorZoneNear(feet, 3.0f); zone && !kneeClear && !scene_view::inDoorZone(feet)) {
     if (auto onMesh = Navigation::nearestPoint(*zone)) {
       doorZone_ = *onMesh;
       doorZoneUntil_ = now + 4;
@@ -118,7 +153,7 @@ void AutoplayBot::noteProgress(glm::vec3 feet, double now) {
   // prop): a step to a point from where the way on is clear.
   const std::vector<glm::vec3> way = walker_.way(feet);
   if (way.size() > 1) {
-    const glm::vec3 knee(0, 0.5f, 0), on = way[1];
+    const glm::vec3 on = way[1];
     std::optional<glm::vec3> best;
     float bestCost = 1e9f;
     for (float radius : {1.2f, 2.2f})
@@ -130,6 +165,7 @@ void AutoplayBot::noteProgress(glm::vec3 feet, double now) {
         if (!Physics::lineOfSight(feet + knee, *p + knee, kDefaultRaycastLayers, QueryTriggers::Ignore) ||
             !Physics::lineOfSight(*p + knee, on + knee, kDefaultRaycastLayers, QueryTriggers::Ignore))
           continue;
+        if (kneeClear && (!passable(feet, *p) || !passable(*p, on))) continue;
         const float cost = radius + flatDistance(*p, on);
         if (cost < bestCost) bestCost = cost, best = *p;
       }
@@ -225,12 +261,15 @@ bool AutoplayBot::hide(glm::vec3 feet, double now, bool mayRun) {
     if (hideSpot_) say(hurried_ ? "run for cover from the owner" : "hide from the owner", " at " + where(*hideSpot_));
   }
   if (!hideSpot_) return false;
-  if (flatDistance(feet, *hideSpot_) < kArrived) {
+  if (flatDistance(feet, *hideSpot_) < kInCover) {
     input_.setAxes(glm::vec2(0.0f));
     return true;
   }
   toCover_.setGoal(*hideSpot_, now);
-  input_.setAxes(toCover_.axesFrom(feet, now));
+  glm::vec2 axes = toCover_.axesFrom(feet, now);
+  // The walker lets go a little short of its goal: the last step straight in.
+  if (axes == glm::vec2(0.0f)) axes = Walker::axesFor(glm::normalize(glm::vec3(hideSpot_->x - feet.x, 0, hideSpot_->z - feet.z)));
+  input_.setAxes(axes);
   openDoorAhead(toCover_, feet, now);
   return true;
 }
@@ -308,7 +347,7 @@ void AutoplayBot::walkTo(glm::vec3 goal, glm::vec3 feet, double now, bool carefu
         say("wait for the owner's round to move on", " at " + where(feet));
         input_.setAxes(glm::vec2(0.0f));
         return;
-      } else if (hide(feet, now)) {
+      } else if (hide(feet, now, true)) {
         return;
       } else {
         glm::vec3 away = feet - OwnerSight(*scene_view::owner()).position();
@@ -318,6 +357,14 @@ void AutoplayBot::walkTo(glm::vec3 goal, glm::vec3 feet, double now, bool carefu
         input_.setAxes(axes);
         return;
       }
+    }
+  }
+  if (const std::vector<glm::vec3> next = walker_.ahead(feet, 0.5f, 0.5f); !next.empty()) {
+    glm::vec3 d = next.front() - feet;
+    d.y = 0;
+    if (glm::length(d) > 1e-3f) {
+      d = glm::normalize(d);
+      if (const glm::vec3 clear = underClear(feet, d); clear != d) axes = Walker::axesFor(clear);
     }
   }
   input_.setAxes(axes);
