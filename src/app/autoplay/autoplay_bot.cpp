@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/autoplay/headroom.h"
 #include "app/autoplay/owner_sight.h"
 #include "app/autoplay/race_clock.h"
 #include "app/autoplay/scene_view.h"
@@ -59,36 +60,6 @@ bool open(const NavPath& path) {
       return false;
   }
   return true;
-}
-
-/// Whether the player's whole body passes from `a` to `b`: at knee and head
-/// height, and at either shoulder (the navmesh lets him graze the underside of
-/// the stairs, where his head catches).
-bool passable(glm::vec3 a, glm::vec3 b) {
-  glm::vec3 d = b - a;
-  d.y = 0;
-  const glm::vec3 side = glm::length(d) > 1e-4f ? 0.3f * glm::normalize(glm::vec3(-d.z, 0, d.x)) : glm::vec3(0.0f);
-  for (float height : {0.5f, 1.15f})
-    for (float s : {-1.0f, 0.0f, 1.0f}) {
-      const glm::vec3 up(0, height, 0);
-      if (!Physics::lineOfSight(a + up + s * side, b + up + s * side, kDefaultRaycastLayers, QueryTriggers::Ignore)) return false;
-    }
-  return true;
-}
-
-/// The heading nearest `direction` along which the next steps pass overhead,
-/// or `direction` itself when none does or nothing is overhead.
-glm::vec3 underClear(glm::vec3 feet, glm::vec3 direction) {
-  constexpr float kLook = 0.6f;
-  const glm::vec3 knee(0, 0.5f, 0);
-  if (!Physics::lineOfSight(feet + knee, feet + knee + kLook * direction, kDefaultRaycastLayers, QueryTriggers::Ignore)) return direction;
-  if (passable(feet, feet + kLook * direction)) return direction;
-  for (float degrees : {20.0f, -20.0f, 40.0f, -40.0f, 60.0f, -60.0f}) {
-    const float a = glm::radians(degrees);
-    const glm::vec3 d(direction.x * std::cos(a) - direction.z * std::sin(a), 0, direction.x * std::sin(a) + direction.z * std::cos(a));
-    if (passable(feet, feet + kLook * d)) return d;
-  }
-  return direction;
 }
 
 }  // namespace
@@ -364,7 +335,7 @@ void AutoplayBot::walkTo(glm::vec3 goal, glm::vec3 feet, double now, bool carefu
     d.y = 0;
     if (glm::length(d) > 1e-3f) {
       d = glm::normalize(d);
-      if (const glm::vec3 clear = underClear(feet, d); clear != d) axes = Walker::axesFor(clear);
+      if (const glm::vec3 clear = headroomHeading(feet, d); clear != d) axes = Walker::axesFor(clear);
     }
   }
   input_.setAxes(axes);
