@@ -413,7 +413,37 @@ def yard():
         fences.append(obj(name, [a, 0, fixed] if axis == "x" else [fixed, 0, a],
                           [0, 0 if axis == "x" else -90, 0], children=pieces))
     kids.append(obj("Fences", children=fences))
+    kids.append(garden_walls())
     return obj("HouseYard", children=kids)
+
+
+GARDEN_WALL_H, GARDEN_WALL_T = 1.2, 0.3
+
+
+def garden_walls():
+    """Low brick walls in the backyard, as high as the fence: above the
+    owner's eye, so a kid crouched behind one is out of his sight. They stand
+    clear of the lawn's middle, where his rounds and the yard's jobs are."""
+    runs = [
+        # Screens the west corner by the back fence from the back door.
+        ("WestCorner", "z", -12, 26.5, 32),
+        # Shelters the fence's east stretch from the middle of the lawn.
+        ("EastFence", "x", 30.5, 8, 11),
+        # Screens the path from the side strip to the shed from the lawn.
+        ("EastLawn", "z", 8.5, 16.5, 23),
+    ]
+    walls = []
+    for name, axis, fixed, a, b in runs:
+        length = b - a
+        n = max(1, math.ceil(length / 4 - 1e-6))
+        pieces = [part(f"Piece{i}", "Wall", [(i + 0.5) * length / n, 0, 0],
+                       scale=[length / n / 4, GARDEN_WALL_H / WALL_H, GARDEN_WALL_T / WALL_T])
+                  for i in range(n)]
+        pieces.append(obj("Solid", [length / 2, 0, 0],
+                          comps=[box([0, GARDEN_WALL_H / 2, 0], [length, GARDEN_WALL_H, GARDEN_WALL_T])]))
+        walls.append(obj(name, [a, 0, fixed] if axis == "x" else [fixed, 0, a],
+                         [0, 0 if axis == "x" else -90, 0], children=pieces))
+    return obj("GardenWalls", children=walls)
 
 
 # Passers-by walk the kerb side of the pavement, clear of the player's start

@@ -96,23 +96,26 @@ void AutoplayBot::noteProgress(glm::vec3 feet, double now) {
   if (now - progressSince_ < kStuckSeconds) return;
   progressAt_ = feet;
   progressSince_ = now;
-  if (Button* door = scene_view::doorButton(); door && now - pressedAt_ > kPressPause) {
+  const std::vector<glm::vec3> way = walker_.way(feet);
+  // Held up by an open leaf: a press would shut it, so step round it instead.
+  const bool leafOpen = way.size() > 1 && Walker::openDoorAcross(feet, way[1]);
+  if (Button* door = scene_view::doorButton(); door && !leafOpen && now - pressedAt_ > kPressPause) {
     pressedAt_ = now;
     tapButton(door->gameObject(), "stuck at a door: press the door button");
     return;
   }
   // Toggle doors offer the action button instead.
-  if (Button* use = scene_view::actionButton(); use && scene_view::inDoorZone(feet) && now - pressedAt_ > kPressPause) {
+  if (Button* use = scene_view::actionButton(); use && !leafOpen && scene_view::inDoorZone(feet) && now - pressedAt_ > kPressPause) {
     pressedAt_ = now;
     tapButton(use->gameObject(), "stuck at a door: press the action button");
     return;
   }
-  // Against a door whose zone is behind: go back into the zone, where its button shows.
-  // Nothing at knee height ahead is no door: something overhead holds the player.
-  const std::vector<glm::vec3> near = walker_.ahead(feet, 0.5f, 1.5f);
-  const glm::vec3 knee(0, 0.5f, 0);
-  const bool kneeClear = !near.empty() && Physics::lineOfSight(feet + knee, near.back() + knee, kDefaultRaycastLayers, QueryTriggers::Ignore);
-  if (auto zone = scene_view::doorZoneNear(feet, 3.0f); zone && !kneeClear && !scene_view::inDoorZone(feet)) {
+  // Against a shut door whose zone is behind: go back into the zone, where its
+  // button shows. Held up near an open one, a press there would shut it.
+  const std::vector<glm::vec3> soon = walker_.ahead(feet, 0.5f, 2.0f);
+  const bool leafShut = (way.size() > 1 && Walker::shutDoorAcross(feet, way[1])) ||
+                        (!soon.empty() && Walker::shutDoorAcross(feet, soon.back()));
+  if (auto zone = scene_view::doorZoneNear(feet, 3.0f); zone && leafShut && !scene_view::inDoorZone(feet)) {
     if (auto onMesh = Navigation::nearestPoint(*zone)) {
       doorZone_ = *onMesh;
       doorZoneUntil_ = now + 4;
@@ -122,7 +125,11 @@ void AutoplayBot::noteProgress(glm::vec3 feet, double now) {
   }
   // Something the path does not know stands in the way (an open door's leaf, a
   // prop): a step to a point from where the way on is clear.
-  const std::vector<glm::vec3> way = walker_.way(feet);
+  // Nothing at knee height ahead: something overhead holds the player, and
+  // the step must clear his head too.
+  const std::vector<glm::vec3> near = walker_.ahead(feet, 0.5f, 1.5f);
+  const glm::vec3 knee(0, 0.5f, 0);
+  const bool kneeClear = !near.empty() && Physics::lineOfSight(feet + knee, near.back() + knee, kDefaultRaycastLayers, QueryTriggers::Ignore);
   if (way.size() > 1) {
     const glm::vec3 on = way[1];
     std::optional<glm::vec3> best;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "app/autoplay/walker.h"
 
+#include <optional>
+
 #include "platform/anim/animator.h"
 #include "platform/core/game_object.h"
 #include "platform/core/node.h"
@@ -81,15 +83,28 @@ glm::vec2 Walker::axesFor(glm::vec3 direction) {
   return {glm::dot(direction, right), glm::dot(direction, forward)};
 }
 
-bool Walker::shutDoorAcross(glm::vec3 a, glm::vec3 b) {
+namespace {
+
+/// The leaf first across the way from a to b at knee height, if any, and
+/// whether it stands shut (a leaf is the object its Animator turns about the
+/// hinge; shut, it stands unturned).
+std::optional<bool> leafAcross(glm::vec3 a, glm::vec3 b) {
   const glm::vec3 knee(0, 0.5f, 0);
   const glm::vec3 d = b - a;
   const float length = glm::length(d);
-  if (length < 1e-3f) return false;
+  if (length < 1e-3f) return std::nullopt;
   auto hit = Physics::raycast(a + knee, d / length, length, kDefaultRaycastLayers, QueryTriggers::Ignore);
-  // A leaf is the object its Animator turns about the hinge; shut, it stands unturned.
-  if (!hit || !hit->gameObject || !hit->gameObject->getComponent<Animator>()) return false;
+  if (!hit || !hit->gameObject || !hit->gameObject->getComponent<Animator>()) return std::nullopt;
   return std::abs(hit->gameObject->node().localRotation().w) > std::cos(glm::radians(10.0f) / 2);
+}
+
+}  // namespace
+
+bool Walker::shutDoorAcross(glm::vec3 a, glm::vec3 b) { return leafAcross(a, b).value_or(false); }
+
+bool Walker::openDoorAcross(glm::vec3 a, glm::vec3 b) {
+  const std::optional<bool> shut = leafAcross(a, b);
+  return shut && !*shut;
 }
 
 }  // namespace tp::app

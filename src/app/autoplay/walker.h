@@ -38,6 +38,8 @@ class Walker {
   /// knee height) is a door's leaf, shut: a button opens it. An open leaf
   /// standing in the way is walked round instead, since a press would shut it.
   static bool shutDoorAcross(glm::vec3 a, glm::vec3 b);
+  /// Whether the first thing across that way is a door's leaf, turned open.
+  static bool openDoorAcross(glm::vec3 a, glm::vec3 b);
 
  private:
   void plan(glm::vec3 from, double now);
