@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/autoplay/headroom.h"
 #include "app/autoplay/owner_sight.h"
 #include "app/autoplay/race_clock.h"
 #include "app/autoplay/scene_view.h"
@@ -24,6 +25,7 @@ namespace {
 constexpr double kPressPause = 1.0;       // seconds between two presses of the same kind
 constexpr float kPressReach = 1.5f;       // metres from the marker within which its button is pressed outside its zone
 constexpr float kArrived = 0.8f;
+constexpr float kInCover = 0.15f;         // a hiding place is reached only close to it: a step short may stand in a doorway
 constexpr double kStuckSeconds = 1.5;
 constexpr double kLongestWait = 75;       // then the bot goes anyway
 constexpr double kHideFor = 20;           // seconds a hiding place is kept while it stays hidden
@@ -123,8 +125,13 @@ void AutoplayBot::noteProgress(glm::vec3 feet, double now) {
   }
   // Something the path does not know stands in the way (an open door's leaf, a
   // prop): a step to a point from where the way on is clear.
+  // Nothing at knee height ahead: something overhead holds the player, and
+  // the step must clear his head too.
+  const std::vector<glm::vec3> near = walker_.ahead(feet, 0.5f, 1.5f);
+  const glm::vec3 knee(0, 0.5f, 0);
+  const bool kneeClear = !near.empty() && Physics::lineOfSight(feet + knee, near.back() + knee, kDefaultRaycastLayers, QueryTriggers::Ignore);
   if (way.size() > 1) {
-    const glm::vec3 knee(0, 0.5f, 0), on = way[1];
+    const glm::vec3 on = way[1];
     std::optional<glm::vec3> best;
     float bestCost = 1e9f;
     for (float radius : {1.2f, 2.2f})
@@ -136,6 +143,7 @@ void AutoplayBot::noteProgress(glm::vec3 feet, double now) {
         if (!Physics::lineOfSight(feet + knee, *p + knee, kDefaultRaycastLayers, QueryTriggers::Ignore) ||
             !Physics::lineOfSight(*p + knee, on + knee, kDefaultRaycastLayers, QueryTriggers::Ignore))
           continue;
+        if (kneeClear && (!passable(feet, *p) || !passable(*p, on))) continue;
         const float cost = radius + flatDistance(*p, on);
         if (cost < bestCost) bestCost = cost, best = *p;
       }
@@ -231,12 +239,15 @@ bool AutoplayBot::hide(glm::vec3 feet, double now, bool mayRun) {
     if (hideSpot_) say(hurried_ ? "run for cover from the owner" : "hide from the owner", " at " + where(*hideSpot_));
   }
   if (!hideSpot_) return false;
-  if (flatDistance(feet, *hideSpot_) < kArrived) {
+  if (flatDistance(feet, *hideSpot_) < kInCover) {
     input_.setAxes(glm::vec2(0.0f));
     return true;
   }
   toCover_.setGoal(*hideSpot_, now);
-  input_.setAxes(toCover_.axesFrom(feet, now));
+  glm::vec2 axes = toCover_.axesFrom(feet, now);
+  // The walker lets go a little short of its goal: the last step straight in.
+  if (axes == glm::vec2(0.0f)) axes = Walker::axesFor(glm::normalize(glm::vec3(hideSpot_->x - feet.x, 0, hideSpot_->z - feet.z)));
+  input_.setAxes(axes);
   openDoorAhead(toCover_, feet, now);
   return true;
 }
@@ -314,7 +325,7 @@ void AutoplayBot::walkTo(glm::vec3 goal, glm::vec3 feet, double now, bool carefu
         say("wait for the owner's round to move on", " at " + where(feet));
         input_.setAxes(glm::vec2(0.0f));
         return;
-      } else if (hide(feet, now)) {
+      } else if (hide(feet, now, true)) {
         return;
       } else {
         glm::vec3 away = feet - OwnerSight(*scene_view::owner()).position();
@@ -324,6 +335,14 @@ void AutoplayBot::walkTo(glm::vec3 goal, glm::vec3 feet, double now, bool carefu
         input_.setAxes(axes);
         return;
       }
+    }
+  }
+  if (const std::vector<glm::vec3> next = walker_.ahead(feet, 0.5f, 0.5f); !next.empty()) {
+    glm::vec3 d = next.front() - feet;
+    d.y = 0;
+    if (glm::length(d) > 1e-3f) {
+      d = glm::normalize(d);
+      if (const glm::vec3 clear = headroomHeading(feet, d); clear != d) axes = Walker::axesFor(clear);
     }
   }
   input_.setAxes(axes);
