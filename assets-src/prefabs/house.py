@@ -421,9 +421,10 @@ GARDEN_WALL_H, GARDEN_WALL_T = 1.2, 0.3
 
 
 def garden_walls():
-    """Low brick walls in the backyard, as high as the fence: above the
-    owner's eye, so a kid crouched behind one is out of his sight. They stand
-    clear of the lawn's middle, where his rounds and the yard's jobs are."""
+    """Low brick-red walls in the backyard (the house's wall piece, tinted),
+    as high as the fence: above the owner's eye, so a kid crouched behind one
+    is out of his sight. They stand clear of the lawn's middle, where his
+    rounds and the yard's jobs are."""
     runs = [
         # Screens the west corner by the back fence from the back door.
         ("WestCorner", "z", -12, 26.5, 32),
@@ -436,8 +437,9 @@ def garden_walls():
     for name, axis, fixed, a, b in runs:
         length = b - a
         n = max(1, math.ceil(length / 4 - 1e-6))
-        pieces = [part(f"Piece{i}", "Wall", [(i + 0.5) * length / n, 0, 0],
-                       scale=[length / n / 4, GARDEN_WALL_H / WALL_H, GARDEN_WALL_T / WALL_T])
+        pieces = [obj(f"Piece{i}", [(i + 0.5) * length / n, 0, 0],
+                      scale=[length / n / 4, GARDEN_WALL_H / WALL_H, GARDEN_WALL_T / WALL_T],
+                      comps=[mr("HouseParts", "Wall", material="GardenBrick")])
                   for i in range(n)]
         pieces.append(obj("Solid", [length / 2, 0, 0],
                           comps=[box([0, GARDEN_WALL_H / 2, 0], [length, GARDEN_WALL_H, GARDEN_WALL_T])]))
