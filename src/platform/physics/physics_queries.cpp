@@ -255,6 +255,7 @@ CharacterMoveResult PhysicsWorld::moveCharacter(ColliderId id, const glm::vec3& 
     c->pose.position += delta;
     c->moved = true;
     impl_->place(*c);
+    impl_->wakeNear(*c);
     impl_->refreshPairs(*c, wasActive);
     result.moved = delta;
     return result;
@@ -290,6 +291,7 @@ CharacterMoveResult PhysicsWorld::moveCharacter(ColliderId id, const glm::vec3& 
   c->pose.position += result.moved;
   c->moved = true;
   impl_->place(*c);
+  impl_->wakeNear(*c);  // a sleeping body it walks up to hears the contact
   impl_->refreshPairs(*c, wasActive);
   return result;
 }
