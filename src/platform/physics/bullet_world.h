@@ -111,7 +111,11 @@ class PassDispatcher : public btCollisionDispatcher {
  public:
   enum class Pass { Dynamics, Triggers };
   using btCollisionDispatcher::btCollisionDispatcher;
-  bool needsCollision(const btCollisionObject*, const btCollisionObject*) override { return true; }
+  /// The trigger pass looks at pairs of fixtures, which Bullet counts as asleep;
+  /// the dynamics pass leaves out two sleepers and the two bodies of a joint.
+  bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+    return pass == Pass::Triggers || btCollisionDispatcher::needsCollision(a, b);
+  }
   Pass pass = Pass::Dynamics;
   std::uint64_t triggerPass = 1;
 };

@@ -77,5 +77,38 @@ TEST_F(Pendulum, AJointNeedsTwoLiveDistinctBodies) {
   EXPECT_FALSE(world.valid(world.addJoint(d)));
 }
 
+/// Two 1 m boxes floating half inside each other: unless a joint holds them,
+/// their contact pushes them apart.
+struct Overlapping {
+  const char* name;
+  bool jointed;
+};
+
+class OverlappingBoxes : public ::testing::TestWithParam<Overlapping> {};
+
+TEST_P(OverlappingBoxes, OnlyTheTwoBodiesOfAJointPassThroughEachOther) {
+  PhysicsWorld world;
+  world.setGravity({0, 0, 0});
+  BodyId a = world.addBody(bodyAt(at(0, 5, 0)));
+  BodyId b = world.addBody(bodyAt(at(0.5f, 5, 0)));
+  world.attach(world.addCollider(collider(box({1, 1, 1}), at(0, 5, 0))), a, Pose{});
+  world.attach(world.addCollider(collider(box({1, 1, 1}), at(0.5f, 5, 0))), b, Pose{});
+  if (GetParam().jointed) {
+    JointDesc d;
+    d.parent = a;
+    d.child = b;
+    d.frame = at(0.25f, 5, 0);
+    ASSERT_TRUE(world.valid(world.addJoint(d)));
+  }
+  for (int i = 0; i < 60; ++i) world.step(1.0f / 60);
+  const float apart = glm::distance(world.bodyPose(a).position, world.bodyPose(b).position);
+  if (GetParam().jointed) EXPECT_NEAR(apart, 0.5f, 0.02f) << "the joint's bodies pushed each other";
+  else EXPECT_GT(apart, 0.7f) << "free bodies stayed inside each other";
+}
+
+INSTANTIATE_TEST_SUITE_P(Physics, OverlappingBoxes,
+                         ::testing::Values(Overlapping{"Jointed", true}, Overlapping{"Free", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace tp
