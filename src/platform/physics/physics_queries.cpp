@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/physics/bullet_world.h"
+#include "platform/physics/convex_sweep.h"
 
 namespace tp {
 namespace {
@@ -271,7 +272,7 @@ CharacterMoveResult PhysicsWorld::moveCharacter(ColliderId id, const glm::vec3& 
     btTransform to = at;
     to.setOrigin(at.getOrigin() + remaining);
     SweepCallback cb(*c, at.getOrigin(), to.getOrigin());
-    impl_->world.convexSweepTest(shape, at, to, cb);
+    sweepConvex(impl_->world, *shape, at, to, cb);
     if (!cb.hasHit()) {
       at = to;
       break;
