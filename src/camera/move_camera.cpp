@@ -23,20 +23,35 @@ float lerpAngle(float from, float to, float t) {
 
 void MoveCamera::onEnable() { app = true; }
 
+std::optional<tp::RaycastHit> MoveCamera::firstSolid(glm::vec3 from, glm::vec3 to) const {
+  const glm::vec3 gap = to - from;
+  const float length = glm::length(gap);
+  if (length <= 1e-4f) return std::nullopt;
+  return tp::Physics::raycast(from, gap / length, length + clearance, tp::kDefaultRaycastLayers,
+                              tp::QueryTriggers::Ignore);
+}
+
+glm::vec3 MoveCamera::clearOf(glm::vec3 from, glm::vec3 at) const {
+  auto hit = firstSolid(from, at);
+  if (!hit) return at;
+  // A ceiling over a rising boom would pull the camera in onto the head; drop
+  // the boom under the ceiling instead, so that it reaches back to the walls.
+  if (hit->normal.y < -kCeilingNormal && at.y > from.y) {
+    at.y = std::max(from.y, hit->point.y - clearance);
+    hit = firstSolid(from, at);
+    if (!hit) return at;
+  }
+  // Pulled in at once, eased back out: the camera never passes through.
+  const glm::vec3 gap = at - from;
+  return from + gap / glm::length(gap) * std::max(hit->distance - clearance, 0.0f);
+}
+
 void MoveCamera::lateUpdate() {
   if (!app) return;
   const float t = std::clamp(static_cast<float>(tp::Time::deltaTime()) * trasitionSpeed, 0.0f, 1.0f);
   tp::Node& camera = node();
   glm::vec3 at = glm::mix(camera.position(), currentview->position(), t);
-  if (clearFrom && currentview->parent() == clearFrom.get()) {
-    // Pulled in at once, eased back out: the camera never passes through.
-    const glm::vec3 from = clearFrom->position(), gap = at - from;
-    const float length = glm::length(gap);
-    if (length > 1e-4f)
-      if (auto hit = tp::Physics::raycast(from, gap / length, length + clearance, tp::kDefaultRaycastLayers,
-                                          tp::QueryTriggers::Ignore))
-        at = from + gap / length * std::max(hit->distance - clearance, 0.0f);
-  }
+  if (clearFrom && currentview->parent() == clearFrom.get()) at = clearOf(clearFrom->position(), at);
   camera.setPosition(at);
   const glm::vec3 from = camera.eulerAngles(), to = currentview->eulerAngles();
   camera.setEulerAngles({lerpAngle(from.x, to.x, t), lerpAngle(from.y, to.y, t), lerpAngle(from.z, to.z, t)});

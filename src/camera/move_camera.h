@@ -1,7 +1,12 @@
 // SPDX-License-Identifier: MIT
 #pragma once
+#include <optional>
+
+#include <glm/vec3.hpp>
+
 #include "platform/core/component.h"
 #include "platform/core/node.h"
+#include "platform/physics/physics.h"
 #include "platform/reflect/binder_fwd.h"
 
 /// Eases its camera towards a view node: after each frame's updates, with
@@ -12,8 +17,14 @@
 /// While the view hangs from `clearFrom` (the player's view pivot), the
 /// camera stays on the near side of any solid between that node and itself,
 /// `clearance` short of it, so indoors it never looks through a wall or floor.
+/// A ceiling the view would rise into lowers the camera to `clearance` under
+/// it rather than pulling it in, so under a low ceiling the camera stays back
+/// at the walls and the player is still seen whole.
 class MoveCamera : public tp::Component {
  public:
+  /// A solid whose face turns down this much (normal y below minus this) is a ceiling.
+  static constexpr float kCeilingNormal = 0.7f;
+
   float trasitionSpeed = 0;
   tp::Ref<tp::Node> currentview;
   bool app = false;
@@ -23,4 +34,10 @@ class MoveCamera : public tp::Component {
   void onEnable() override;
   void lateUpdate() override;
   static void bind(tp::Binder<MoveCamera>& b);
+
+ private:
+  /// Where the camera may stand on the way from the pivot `from` to `at`.
+  glm::vec3 clearOf(glm::vec3 from, glm::vec3 at) const;
+  /// The first solid within `clearance` past `to` on the segment from `from`.
+  std::optional<tp::RaycastHit> firstSolid(glm::vec3 from, glm::vec3 to) const;
 };

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The player's camera keeps in front of a wall between it and the view pivot.
+// The player's camera keeps in front of a wall between it and the view pivot,
+// and under a ceiling it stays back at the walls instead of closing in.
 #include "camera/move_camera.h"
 #include "camera_fixture.h"
 
@@ -11,6 +12,8 @@ struct ClearCase {
   const char* wall;  // a solid box, or none
   bool viewOnPivot;  // the view hangs from the pivot the camera keeps clear from
   glm::vec3 expected;
+  float rise = 0;    // the view's height over the pivot
+  const char* ceiling = "";  // a solid slab over the pivot, or none
 };
 void PrintTo(const ClearCase& c, std::ostream* os) { *os << c.name; }
 
@@ -18,9 +21,10 @@ class CameraClearance : public CameraTest, public ::testing::WithParamInterface<
 
 TEST_P(CameraClearance, StopsShortOfASolidBetweenThePivotAndTheView) {
   const ClearCase& c = GetParam();
-  const std::string view = R"({"id": "view", "name": "View", "position": [0, 0, -6]})";
+  const std::string view =
+      R"({"id": "view", "name": "View", "position": [0, )" + std::to_string(c.rise) + R"(, -6]})";
   load(std::string(R"({"id": "pivot", "name": "Pivot", "position": [0, 1.5, 0], "children": [)") +
-       (c.viewOnPivot ? view : "") + "]}," + (c.viewOnPivot ? "" : view + ",") + c.wall +
+       (c.viewOnPivot ? view : "") + "]}," + (c.viewOnPivot ? "" : view + ",") + c.wall + c.ceiling +
        R"({"name": "Camera", "components": [{"type": "MoveCamera", "trasitionSpeed": 600, "currentview": "view",
             "clearFrom": "pivot", "clearance": 0.25}]})");
   frame();
@@ -30,6 +34,14 @@ TEST_P(CameraClearance, StopsShortOfASolidBetweenThePivotAndTheView) {
 
 constexpr const char* kWall =
     R"({"name": "Wall", "position": [0, 1.5, -3], "components": [{"type": "BoxCollider", "size": [4, 4, 0.2]}]},)";
+constexpr const char* kFarWall =
+    R"({"name": "Wall", "position": [0, 1.5, -5], "components": [{"type": "BoxCollider", "size": [4, 4, 0.2]}]},)";
+// Its underside at y = 2.5, a metre over the pivot (a tall player indoors).
+constexpr const char* kCeiling =
+    R"({"name": "Ceiling", "position": [0, 2.6, -3], "components": [{"type": "BoxCollider", "size": [8, 0.2, 12]}]},)";
+// Its underside at y = 1.6, just over the pivot.
+constexpr const char* kLowCeiling =
+    R"({"name": "Ceiling", "position": [0, 1.7, -3], "components": [{"type": "BoxCollider", "size": [8, 0.2, 12]}]},)";
 constexpr const char* kZone =
     R"({"name": "Zone", "position": [0, 1.5, -3], "components": [{"type": "BoxCollider", "isTrigger": true, "size": [4, 4, 0.2]}]},)";
 
@@ -38,7 +50,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ClearCase{"NothingInTheWay", "", true, {0, 1.5f, -6}},
                       ClearCase{"AWallInTheWay", kWall, true, {0, 1.5f, -2.65f}},
                       ClearCase{"ATriggerIsNoWall", kZone, true, {0, 1.5f, -6}},
-                      ClearCase{"AViewElsewhereIsNotPulledIn", kWall, false, {0, 0, -6}}),
+                      ClearCase{"AViewElsewhereIsNotPulledIn", kWall, false, {0, 0, -6}},
+                      // Rising 2 m over 6 m, the boom would meet the ceiling 3 m out: it goes under it instead.
+                      ClearCase{"ACeilingLowersARisingBoom", "", true, {0, 2.25f, -6}, 2, kCeiling},
+                      ClearCase{"ACeilingAndAWallLowerItAndPullItIn", kFarWall, true, {0, 2.0815f, -4.6519f}, 2, kCeiling},
+                      ClearCase{"ACeilingJustOverThePivotLevelsTheBoom", "", true, {0, 1.5f, -6}, 2, kLowCeiling},
+                      ClearCase{"ACeilingOverALevelBoomIsNotInTheWay", "", true, {0, 1.5f, -6}, 0, kCeiling}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
