@@ -13,12 +13,14 @@ void DoorOpenClose::start() { actionbtn = ActionButtonZone::levelButton(); }
 
 void DoorOpenClose::onTriggerEnter(tp::Collider& other) {
   if (!ActionButtonZone::hasTag(other, "Player")) return;
+  playerInside_ = true;
   if (mode == Mode::generic) ActionButtonFunction(actionbtn);
   else if (mode == Mode::fridge) ActionButtonFunction1(fridgeButton);
 }
 
 void DoorOpenClose::onTriggerExit(tp::Collider& other) {
   if (!ActionButtonZone::hasTag(other, "Player")) return;
+  playerInside_ = false;
   ActionButtonZone::hide(requireField(actionbtn, "actionbtn"));
   // The fridge's own button would otherwise stay on screen, bound to a door left behind.
   if (mode == Mode::fridge) ActionButtonZone::hide(requireField(fridgeButton, "fridgeButton"));
@@ -26,18 +28,15 @@ void DoorOpenClose::onTriggerExit(tp::Collider& other) {
 
 void DoorOpenClose::ActionButtonFunction(tp::Ref<tp::Button>) {
   ActionButtonZone::offer(requireField(actionbtn, "actionbtn"), *this,
-                          [self = tp::Ref<DoorOpenClose>(this)] { self->doorcloseopen(); });
+                          [self = tp::Ref<DoorOpenClose>(this)] { self->doorcloseopen(); }, doorstate);
 }
 
 void DoorOpenClose::ActionButtonFunction1(tp::Ref<tp::Button>) {
   ActionButtonZone::offer(requireField(fridgeButton, "fridgeButton"), *this,
-                          [self = tp::Ref<DoorOpenClose>(this)] { self->doorcloseopen(); });
+                          [self = tp::Ref<DoorOpenClose>(this)] { self->doorcloseopen(); }, doorstate);
 }
 
-void DoorOpenClose::doorcloseopen() {
-  swing(!doorstate);
-  doorstate = !doorstate;
-}
+void DoorOpenClose::doorcloseopen() { swing(!doorstate); }
 
 void DoorOpenClose::doorOpen() { swing(true); }
 
@@ -45,9 +44,15 @@ void DoorOpenClose::doorClose() { swing(false); }
 
 void DoorOpenClose::swing(bool open) {
   requireComponent<tp::Animator>(requireField(door, "door")).setBool("Open", open);
+  doorstate = open;
   audiosource = &requireComponent<tp::AudioSource>(gameObject());
   audiosource->clip = open ? dooropen : doorclose;
   audiosource->play();
+  if (playerInside_) ActionButtonZone::relabel(shownButton(), *this, doorstate);
+}
+
+tp::Button& DoorOpenClose::shownButton() {
+  return mode == Mode::fridge ? requireField(fridgeButton, "fridgeButton") : requireField(actionbtn, "actionbtn");
 }
 
 void DoorOpenClose::bind(tp::Binder<DoorOpenClose>& b) {

@@ -16,7 +16,9 @@ class Button;
 /// the fridge's own button (fridge mode), bound to doorcloseopen; leaving
 /// hides the action button, and in fridge mode the fridge's button too.
 /// The door moves through the bool "Open" of its object's Animator, and
-/// each swing plays its sound on this object's AudioSource.
+/// each swing plays its sound on this object's AudioSource. doorstate
+/// follows every swing, the direct ones too, so that a press always moves
+/// the door and the button says which way (ActionLabel's whileOpen).
 class DoorOpenClose : public tp::Component {
  public:
   enum class Mode : std::int32_t { generic = 0, fridge = 1 };
@@ -36,7 +38,7 @@ class DoorOpenClose : public tp::Component {
   void ActionButtonFunction1(tp::Ref<tp::Button> action);
   /// Opens a closed door or closes an open one.
   void doorcloseopen();
-  /// Swing the door without touching doorstate.
+  /// Swing the door one way whatever its state.
   void doorOpen();
   void doorClose();
 
@@ -47,4 +49,7 @@ class DoorOpenClose : public tp::Component {
 
  private:
   void swing(bool open);
+  tp::Button& shownButton();
+
+  bool playerInside_ = false;
 };

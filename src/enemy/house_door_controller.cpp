@@ -22,7 +22,7 @@ void HouseDoorController::start() {
 }
 
 void HouseDoorController::onTriggerEnter(tp::Collider& other) {
-  if (ActionButtonZone::hasTag(other, "Player"))
+  if (ActionButtonZone::hasTag(other, "Player") && !open)
     ActionButtonZone::offer(requireField(ActionBtn, "ActionBtn"), *this,
                             [self = tp::Ref<HouseDoorController>(this)] { self->OpenDoor(); });
   if (ActionButtonZone::hasTag(other, "Speed")) {
@@ -37,6 +37,7 @@ void HouseDoorController::onTriggerExit(tp::Collider& other) {
   if (ActionButtonZone::hasTag(other, "Speed")) {
     if (tp::BoxCollider* box = leaf()) box->setIsTrigger(false);
     play("DoorMain1");
+    open = false;  // shut now, so the player may open it again
     ActionButtonZone::hide(requireField(ActionBtn, "ActionBtn"));
   }
 }

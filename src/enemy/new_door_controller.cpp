@@ -16,12 +16,14 @@ bool NewDoorController::opensDoor(const tp::Collider& other) {
 
 void NewDoorController::onTriggerEnter(tp::Collider& other) {
   if (!opensDoor(other)) return;
+  inside_ = true;
   ActionButtonZone::offer(requireField(ActionBtn, "ActionBtn"), *this,
-                          [self = tp::Ref<NewDoorController>(this)] { self->OpenDoor(); });
+                          [self = tp::Ref<NewDoorController>(this)] { self->OpenDoor(); }, pressCloses());
 }
 
 void NewDoorController::onTriggerExit(tp::Collider& other) {
   if (!opensDoor(other)) return;
+  inside_ = false;
   tp::Button& button = requireField(ActionBtn, "ActionBtn");
   ActionButtonZone::hide(button);
   button.onClick.removeAllListeners();
@@ -30,9 +32,17 @@ void NewDoorController::onTriggerExit(tp::Collider& other) {
 void NewDoorController::OpenDoor() {
   tp::Animator& animator = requireField(DoorAnimator, "DoorAnimator");
   const NewDoorController& otherSide = requireField(newDoorController, "newDoorController");
+  // Pressed after the other side shut the door, a plain toggle would leave it shut.
+  if (status && !pressCloses()) status = false;
   animator.setBool(doorParameter(door), !status);
   status = !status;
   animator.setBool(doorParameter(otherSide.door), false);
+  if (inside_) ActionButtonZone::relabel(requireField(ActionBtn, "ActionBtn"), *this, pressCloses());
+}
+
+bool NewDoorController::pressCloses() const {
+  if (!status || !DoorAnimator || !newDoorController) return false;
+  return DoorAnimator->getBool(doorParameter(door)) || DoorAnimator->getBool(doorParameter(newDoorController->door));
 }
 
 void NewDoorController::bind(tp::Binder<NewDoorController>& b) {

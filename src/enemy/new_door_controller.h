@@ -14,7 +14,9 @@ class Button;
 /// A "Player" or "in" object entering is offered the level's door button,
 /// bound to OpenDoor; leaving hides it and unbinds it. OpenDoor swings the
 /// door towards this side (the bool named after `door`) or back, and cancels
-/// the other side's swing; each side remembers only its own presses.
+/// the other side's swing; each side remembers only its own presses. A side
+/// whose swing the other side has since closed opens the door again rather
+/// than shut a shut door, and the button says which (ActionLabel's whileOpen).
 class NewDoorController : public tp::Component {
  public:
   tp::Ref<tp::Button> ActionBtn;
@@ -26,6 +28,8 @@ class NewDoorController : public tp::Component {
   void OpenDoor();
   /// This side has the door open.
   bool isOpenFromHere() const { return status; }
+  /// A press here shuts the door: this side opened it and it still stands open.
+  bool pressCloses() const;
 
   void start() override;
   void onTriggerEnter(tp::Collider& other) override;
@@ -36,4 +40,5 @@ class NewDoorController : public tp::Component {
   static bool opensDoor(const tp::Collider& other);
 
   bool status = false;
+  bool inside_ = false;
 };

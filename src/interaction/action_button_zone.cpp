@@ -10,15 +10,22 @@
 
 tp::Ref<tp::Button> ActionButtonZone::levelButton() { return GameManager::instance->ActionButton; }
 
-void ActionButtonZone::offer(tp::Button& button, const tp::Component& zone, std::function<void()> press) {
+void ActionButtonZone::offer(tp::Button& button, const tp::Component& zone, std::function<void()> press,
+                             bool doorOpen) {
   button.gameObject().setActive(true);
   button.onClick.removeAllListeners();
   button.onClick.addListener(std::move(press));
-  if (tp::Text* label = button.gameObject().getComponentInChildren<tp::Text>(true)) {
-    const ActionLabel* own = zone.gameObject().getComponent<ActionLabel>();
-    label->text = own && !own->text.empty() ? own->text : kDefaultLabel;
-  }
+  relabel(button, zone, doorOpen);
   pulse(button.gameObject());
+}
+
+void ActionButtonZone::relabel(tp::Button& button, const tp::Component& zone, bool doorOpen) {
+  if (!button.gameObject().activeSelf()) return;
+  tp::Text* label = button.gameObject().getComponentInChildren<tp::Text>(true);
+  if (!label) return;
+  const ActionLabel* own = zone.gameObject().getComponent<ActionLabel>();
+  if (!own || own->text.empty()) label->text = kDefaultLabel;
+  else label->text = doorOpen && !own->whileOpen.empty() ? own->whileOpen : own->text;
 }
 
 void ActionButtonZone::pulse(tp::GameObject& button) {

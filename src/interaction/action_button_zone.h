@@ -16,7 +16,8 @@ class Component;
 /// - before the first frame the zone takes the level's button (levelButton);
 /// - a "Player" entering: offer() shows the button, removes every click
 ///   listener, adds the zone's own handler, labels the button with the
-///   zone's ActionLabel text ("Use" without one) and sets it pulsing;
+///   zone's ActionLabel text ("Use" without one; a door's says what a press
+///   does to it, see relabel) and sets it pulsing;
 /// - the task's first step, and the player leaving, hide() it. The handler
 ///   stays bound until the next zone's offer replaces it.
 /// Every zone with a button (and a door) goes through these calls.
@@ -30,8 +31,11 @@ struct ActionButtonZone {
 
   /// The level controller's ActionButton (GameManager.instance).
   [[nodiscard]] static tp::Ref<tp::Button> levelButton();
-  /// Shows `button` bound to `press` only, labelled for `zone`.
-  static void offer(tp::Button& button, const tp::Component& zone, std::function<void()> press);
+  /// Shows `button` bound to `press` only, labelled for `zone`; `doorOpen`:
+  /// the zone's door stands open, so the label is the one that shuts it.
+  static void offer(tp::Button& button, const tp::Component& zone, std::function<void()> press, bool doorOpen = false);
+  /// Labels `button` for `zone` again after its door swung, while it shows.
+  static void relabel(tp::Button& button, const tp::Component& zone, bool doorOpen);
   /// Starts the button's pulse from its rest size.
   static void pulse(tp::GameObject& button);
   /// Hides the button's object.

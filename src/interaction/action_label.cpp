@@ -3,6 +3,6 @@
 
 #include "platform/reflect/registry.h"
 
-void ActionLabel::bind(tp::Binder<ActionLabel>& b) { b.field("text", &ActionLabel::text); }
+void ActionLabel::bind(tp::Binder<ActionLabel>& b) { b.field("text", &ActionLabel::text).field("whileOpen", &ActionLabel::whileOpen); }
 
 TP_REGISTER_COMPONENT(ActionLabel);

@@ -50,6 +50,7 @@ class DoorTest : public zonetest::ZoneTest {
   tp::Button& doorButton() { return *game().DoorBtn; }
   bool doorButtonShown() { return doorButton().gameObject().activeSelf(); }
   bool pressDoorButton() { return tp::UIEvents::click(doorButton().gameObject()); }
+  std::string doorButtonLabel() { return object("DoorButton/Label").getComponent<tp::Text>()->text; }
 
   tp::Animator& animator(const std::string& leaf) { return component<tp::Animator>(leaf); }
   /// The state a door plays, or the one it fades into.

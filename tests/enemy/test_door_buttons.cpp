@@ -19,7 +19,9 @@ class FrontDoor : public DoorTest {
  protected:
   void SetUp() override {
     startWith(door("Front", 20) + "," +
-              zone("FrontZone", R"({"type": "HouseDoorController", "DoorAnimator": "FrontLeaf"})", 20) + "," +
+              zone("FrontZone",
+                   R"({"type": "HouseDoorController", "DoorAnimator": "FrontLeaf"}, {"type": "ActionLabel", "text": "Open door"})",
+                   20) + "," +
               R"({"name": "Racer", "tag": "Speed", "components": [{"type": "BoxCollider"}]})");
     ActionButtonZone::hide(doorButton());
     ActionButtonZone::hide(button());
@@ -64,15 +66,48 @@ TEST_F(FrontDoor, APressHidesTheButtonThenOpensTheDoorWithTheZoneOffWhileItSwing
   EXPECT_NEAR(yaw("Front/Leaf"), 90, 0.5) << "the leaf really turned";
 }
 
-TEST_F(FrontDoor, APlayerStillInTheZoneIsOfferedTheButtonAgainOnceTheDoorHasSwung) {
+TEST_F(FrontDoor, WhileTheDoorStandsOpenThePlayerIsNotOfferedTheButton) {
   object("Hero").node().setPosition(glm::vec3(20, 0, -1.2f));
   run(0.1);
   ASSERT_TRUE(doorButtonShown()) << "the physics step told the zone";
+  EXPECT_EQ(doorButtonLabel(), "Open door");
   ASSERT_TRUE(pressDoorButton());
-  run(1.4);
+  run(1.6);
+  ASSERT_TRUE(zoneOn("FrontZone"));
+  EXPECT_FALSE(doorButtonShown()) << "noticed anew, the player is not offered a press that only opens an open door";
+  leave("FrontZone", player());
+  enter("FrontZone", player());
   EXPECT_FALSE(doorButtonShown());
+  EXPECT_EQ(stateOf("Front/Leaf"), "DoorMain");
+}
+
+TEST_F(FrontDoor, OnceASpeedObjectHasShutTheDoorAPlayerStillInsideIsOfferedTheButtonAgain) {
+  object("Hero").node().setPosition(glm::vec3(20, 0, -1.2f));
+  run(0.1);
+  ASSERT_TRUE(pressDoorButton());
+  run(2);
+  ASSERT_FALSE(doorButtonShown());
+  enter("FrontZone", racer());
+  run(1.4);
+  EXPECT_FALSE(doorButtonShown()) << "the zone is off while the door swings shut";
   run(0.2);
+  EXPECT_EQ(stateOf("Front/Leaf"), "DoorMain1");
   EXPECT_TRUE(doorButtonShown()) << "the zone, switched on again, notices the player anew";
+  ASSERT_TRUE(pressDoorButton());
+  frame();
+  EXPECT_EQ(stateOf("Front/Leaf"), "DoorMain") << "and the press opens the door again";
+}
+
+TEST_F(FrontDoor, ASpeedObjectLeavingShutsADoorThePlayerOpenedSoTheButtonComesBack) {
+  enter("FrontZone", player());
+  ASSERT_TRUE(pressDoorButton());
+  run(2);
+  leave("FrontZone", racer());
+  EXPECT_EQ(stateOf("Front/Leaf"), "DoorMain1");
+  EXPECT_FALSE(controller().open);
+  leave("FrontZone", player());
+  enter("FrontZone", player());
+  EXPECT_TRUE(doorButtonShown());
 }
 
 TEST_F(FrontDoor, ASpeedObjectClosesTheDoorThePlayerOpened) {
@@ -149,7 +184,8 @@ TEST_F(FrontDoor, ADoorWithoutItsAnimatorStopsThatCallWithOneLineNamingTheField)
 
 std::string toggleDoor(const std::string& mode) {
   return R"({"type": "DoorOpenClose", "door": "RoomLeaf", "dooropen": "door_open", "doorclose": "door_close",
-             "fridgeButton": "fridgeBtn", "mode": ")" + mode + R"("}, {"type": "AudioSource", "playOnAwake": false})";
+             "fridgeButton": "fridgeBtn", "mode": ")" + mode + R"("}, {"type": "AudioSource", "playOnAwake": false},
+            {"type": "ActionLabel", "text": "Open door", "whileOpen": "Close door"})";
 }
 
 class ToggleDoor : public DoorTest {
@@ -207,18 +243,35 @@ TEST_F(ToggleDoor, OnlyThePlayerIsOfferedTheButton) {
   EXPECT_FALSE(buttonShown());
 }
 
-TEST_F(ToggleDoor, DirectOpenAndCloseLeaveTheToggleStateAlone) {
+TEST_F(ToggleDoor, DirectOpenAndCloseKeepTheToggleInStepSoEveryPressMovesTheDoor) {
   startIn("generic");
   controller().doorOpen();
   EXPECT_TRUE(openBool());
-  EXPECT_FALSE(controller().doorstate);
-  controller().doorClose();
-  EXPECT_FALSE(openBool());
-  controller().doorOpen();
-  controller().doorcloseopen();
-  EXPECT_TRUE(openBool()) << "the toggle still thinks the door is shut, so it opens it";
   EXPECT_TRUE(controller().doorstate);
-  EXPECT_EQ(played("RoomZone"), (std::vector<std::string>{"door_open", "door_close", "door_open", "door_open"}));
+  controller().doorcloseopen();
+  EXPECT_FALSE(openBool()) << "a door opened by a level's event list shuts at the first press";
+  controller().doorClose();
+  EXPECT_FALSE(controller().doorstate);
+  controller().doorcloseopen();
+  EXPECT_TRUE(openBool());
+  EXPECT_EQ(played("RoomZone"), (std::vector<std::string>{"door_open", "door_close", "door_close", "door_open"}));
+}
+
+TEST_F(ToggleDoor, TheButtonSaysWhetherAPressOpensOrShutsTheDoor) {
+  startIn("generic");
+  enter("RoomZone", player());
+  EXPECT_EQ(buttonLabel(), "Open door");
+  ASSERT_TRUE(press());
+  EXPECT_EQ(buttonLabel(), "Close door");
+  ASSERT_TRUE(press());
+  EXPECT_EQ(buttonLabel(), "Open door");
+  controller().doorOpen();
+  EXPECT_EQ(buttonLabel(), "Close door") << "a swing from an event list while the player is there";
+  leave("RoomZone", player());
+  controller().doorClose();
+  controller().doorOpen();
+  enter("RoomZone", player());
+  EXPECT_EQ(buttonLabel(), "Close door") << "offered at a door that stands open";
 }
 
 TEST_F(ToggleDoor, AToggleWithoutItsDoorStopsWithOneLineNamingTheField) {
@@ -239,11 +292,13 @@ class TwoSidedDoor : public DoorTest {
     startWith(door("Shed", 20) + "," +
               R"({"id": "inside", "name": "Inside", "position": [20, 1, 2], "components": [
                    {"type": "BoxCollider", "isTrigger": true},
-                   {"type": "NewDoorController", "DoorAnimator": "ShedLeaf", "door": "DoorInside", "newDoorController": "outside"}]},
+                   {"type": "NewDoorController", "DoorAnimator": "ShedLeaf", "door": "DoorInside", "newDoorController": "outside"},
+                   {"type": "ActionLabel", "text": "Open shed", "whileOpen": "Close shed"}]},
                  {"id": "outside", "name": "Outside", "position": [20, 1, -2], "components": [
                    {"type": "BoxCollider", "isTrigger": true},
                    {"type": "NewDoorController", "DoorAnimator": "ShedLeaf", "door": "DoorOutside",
-                    "playerPosition": "OutSide", "newDoorController": "inside"}]},
+                    "playerPosition": "OutSide", "newDoorController": "inside"},
+                   {"type": "ActionLabel", "text": "Open shed", "whileOpen": "Close shed"}]},
                  {"name": "Barrow", "tag": "in", "components": [{"type": "BoxCollider"}]})");
     ActionButtonZone::hide(doorButton());
   }
@@ -289,6 +344,43 @@ TEST_F(TwoSidedDoor, PressingInsideThenOutsideLeavesTheOutsideSwingAndTheInsides
   EXPECT_FALSE(swing("DoorInside"));
   EXPECT_TRUE(side("Inside").isOpenFromHere()) << "each side keeps its own presses";
   EXPECT_TRUE(side("Outside").isOpenFromHere());
+}
+
+TEST_F(TwoSidedDoor, ASideWhoseSwingTheOtherSideShutOpensTheDoorAgainAtTheNextPress) {
+  enter("Inside", player());
+  ASSERT_TRUE(pressDoorButton());
+  leave("Inside", player());
+  enter("Outside", player());
+  ASSERT_TRUE(pressDoorButton());
+  ASSERT_TRUE(pressDoorButton());
+  ASSERT_FALSE(swing("DoorOutside"));
+  ASSERT_FALSE(swing("DoorInside")) << "the door is shut";
+  leave("Outside", player());
+  enter("Inside", player());
+  EXPECT_EQ(doorButtonLabel(), "Open shed");
+  ASSERT_TRUE(pressDoorButton());
+  EXPECT_TRUE(swing("DoorInside")) << "the press is not lost on a door already shut";
+  EXPECT_TRUE(side("Inside").isOpenFromHere());
+  EXPECT_EQ(doorButtonLabel(), "Close shed");
+}
+
+TEST_F(TwoSidedDoor, TheButtonSaysWhetherAPressOnThisSideOpensOrShutsTheDoor) {
+  enter("Inside", player());
+  EXPECT_EQ(doorButtonLabel(), "Open shed");
+  ASSERT_TRUE(pressDoorButton());
+  EXPECT_EQ(doorButtonLabel(), "Close shed");
+  leave("Inside", player());
+  enter("Outside", player());
+  EXPECT_EQ(doorButtonLabel(), "Open shed") << "from here a press swings the door towards this side";
+  ASSERT_TRUE(pressDoorButton());
+  EXPECT_EQ(doorButtonLabel(), "Close shed");
+  leave("Outside", player());
+  enter("Inside", player());
+  EXPECT_EQ(doorButtonLabel(), "Close shed") << "this side's press still shuts the open door";
+  ASSERT_TRUE(pressDoorButton());
+  EXPECT_FALSE(swing("DoorInside"));
+  EXPECT_FALSE(swing("DoorOutside"));
+  EXPECT_EQ(doorButtonLabel(), "Open shed");
 }
 
 TEST_F(TwoSidedDoor, ASideWithoutItsPartnerStopsWithOneLineAndLeavesTheDoorAlone) {

@@ -62,7 +62,7 @@ class ZoneTest : public flowtest::GameplayTest {
         o["tag"] = "Player";
         o["position"] = {0, 0, -50};  // clear of the zones: contacts come from the test alone
         o["components"].push_back({{"type", "CharacterController"}});
-      } else if (o["name"] == "ActionButton") {
+      } else if (o["name"] == "ActionButton" || o["name"] == "DoorButton") {
         o["children"] = tp::Json::parse(R"([{"name": "Label", "components": [{"type": "Text", "text": "Action"}]}])");
       }
     scene["objects"].push_back(tp::Json::parse(R"({"id": "zoneRec", "name": "ZoneRec", "components": [{"type": "ZoneRecorder"}]})"));
