@@ -186,7 +186,7 @@ def doors():
         zone("BackDoorZone", [-8, 1, 14], [2, 2, 3.6],
              [{"type": "DoorOpenClose", "door": "backDoorLeaf", "dooropen": "door_open",
                "doorclose": "door_close", "mode": "generic"}] + door_sound() +
-             [{"type": "ActionLabel", "text": "Open door"}]),
+             [{"type": "ActionLabel", "text": "Open door", "whileOpen": "Close door"}]),
         # The fridge against the kitchen's back wall; its door is mirrored so
         # that it opens out of the fridge with the same turn as a house door.
         obj("Fridge", [-11, 0, 13], [0, 180, 0], comps=[mr("Furniture", "Fridge", subtree=False),
@@ -197,7 +197,7 @@ def doors():
         zone("FridgeZone", [-11, 1, 11.9], [1.4, 2, 1.4],
              [{"type": "DoorOpenClose", "door": "fridgeDoorLeaf", "dooropen": "door_open",
                "doorclose": "door_close", "mode": "generic"}] + door_sound() +
-             [{"type": "ActionLabel", "text": "Open fridge"}]),
+             [{"type": "ActionLabel", "text": "Open fridge", "whileOpen": "Close fridge"}]),
         # The shed in the backyard, its doorway towards the house; the door
         # swings towards the side it is opened from.
         obj("Shed", [13, 0, 27], [0, 180, 0], [2.6, 1.25, 3.2],
@@ -206,11 +206,11 @@ def doors():
         zone("ShedInside", [13, 1, 25.7], [2.4, 2, 1.2],
              [{"type": "NewDoorController", "DoorAnimator": "shedDoorLeaf", "door": "DoorInside",
                "playerPosition": "Inside", "newDoorController": "shedOutside"},
-              {"type": "ActionLabel", "text": "Open shed"}], "shedInside"),
+              {"type": "ActionLabel", "text": "Open shed", "whileOpen": "Close shed"}], "shedInside"),
         zone("ShedOutside", [13, 1, 23.3], [2.4, 2, 1.2],
              [{"type": "NewDoorController", "DoorAnimator": "shedDoorLeaf", "door": "DoorOutside",
                "playerPosition": "OutSide", "newDoorController": "shedInside"},
-              {"type": "ActionLabel", "text": "Open shed"}], "shedOutside"),
+              {"type": "ActionLabel", "text": "Open shed", "whileOpen": "Close shed"}], "shedOutside"),
         # The garage door is hinged at its top: its parent turns the leaf's
         # vertical axis to lie along the wall, so that the Door animator's
         # turn swings it up under the garage ceiling.
@@ -287,9 +287,15 @@ def furniture():
 
 # ---------------------------------------------------------------- storeys
 
+STEPS, STEP_RISE, STEP_RUN = 15, 0.2, 4.0 / 15
+
+
 def stairs(name, x, y_bottom, z_bottom, z_top):
     """A 2 m wide flight of 15 steps climbing 3 m over 4 m from z_bottom to
-    z_top, walked as a ramp (a thin box under the step noses)."""
+    z_top, walked as a ramp (a thin box under the step noses). The steps are
+    drawn solid down to the floor, and so is the space under the ramp: a
+    block under each step, its top a ramp's thickness under the ramp, so that
+    nobody walks or sees in under the flight."""
     up = 1 if z_top > z_bottom else -1
     zc = (z_bottom + z_top) / 2
     yc = y_bottom + 1.5
@@ -297,9 +303,19 @@ def stairs(name, x, y_bottom, z_bottom, z_top):
     n = (0.8, -0.6 * up)  # (y, z)
     centre = [x, yc - 0.1 * n[0], zc - 0.1 * n[1]]
     pitch = -36.8699 * up
+    under = 0.25  # the ramp's underside below its top, straight down
+    blocks = []
+    for i in range(STEPS):
+        h = i * STEP_RISE - under  # the underside over the step's lower edge
+        if h <= 0:
+            continue
+        z0 = z_bottom + up * i * STEP_RUN
+        z1 = z0 + up * STEP_RUN
+        blocks.append(collider_only(f"Under{i}", [x, y_bottom + h / 2, (z0 + z1) / 2], [2, h, STEP_RUN]))
     return obj(name, children=[
         part("Steps", "Stairs", [x, y_bottom, z_bottom], [0, 0 if up > 0 else 180, 0], [2, 1, 1]),
         collider_only("Ramp", centre, [2, 0.2, 5.0], [pitch, 0, 0]),
+        obj("UnderTheFlight", children=blocks),
     ])
 
 

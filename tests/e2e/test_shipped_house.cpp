@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The shipped house: its navmesh joins every room a level sends the player or
-// the owner to, and its walls and floors stop sight between rooms while its
-// doorways do not.
+// the owner to and keeps out from under the stairs, and its walls and floors
+// stop sight between rooms while its doorways do not.
 #include <algorithm>
 #include <cmath>
 
@@ -58,6 +58,49 @@ INSTANTIATE_TEST_SUITE_P(
                       Place{"BasementBack", {-5, -3, 7}}, Place{"Backyard", {0, 0, 24}},
                       Place{"InsideTheShed", {13, 0, 27}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+/// Under one of the two flights (the hall's up, x in [2, 4], the basement's,
+/// x in [4, 6]; both over z in [0, 4]), well below its ramp, where the owner
+/// would not stand up.
+bool underAFlight(glm::vec3 p) {
+  if (p.z <= 0 || p.z >= 4) return false;
+  if (p.x > 2 && p.x < 4) return p.y > -1 && p.y < 0.75f * p.z - 0.5f;
+  if (p.x > 4 && p.x < 6) return p.y > -4 && p.y < -3 + 0.75f * (4 - p.z) - 0.5f;
+  return false;
+}
+
+struct Way {
+  const char* name;
+  glm::vec3 from, to;
+};
+void PrintTo(const Way& w, std::ostream* os) { *os << w.name; }
+
+class PastTheStairs : public InTheShippedHouse, public ::testing::WithParamInterface<Way> {};
+
+TEST_P(PastTheStairs, GoesRoundTheFlightNotUnderIt) {
+  const Way w = GetParam();
+  const tp::NavPath path = nav().findPath(w.from, w.to);
+  ASSERT_TRUE(path.complete()) << tp::toString(path.status);
+  for (std::size_t i = 1; i < path.corners.size(); ++i)
+    for (int k = 0; k <= 20; ++k) {
+      const glm::vec3 p = glm::mix(path.corners[i - 1], path.corners[i], k / 20.0f);
+      ASSERT_FALSE(underAFlight(p)) << "the path runs under the stairs at " << p.x << ", " << p.y << ", " << p.z;
+    }
+  EXPECT_EQ(log.errorCount(), 0) << errors();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    House, PastTheStairs,
+    ::testing::Values(Way{"HallToBehindTheStairsUp", {1.2f, 0, 1}, {3, 0, 5}},
+                      Way{"HallPastTheStairsUp", {1.5f, 0, 3.6f}, {3.2f, 0, 4.8f}},
+                      Way{"BasementPastTheStairsDown", {2.5f, -3, 0.5f}, {7, -3, 0.5f}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(InTheShippedHouse, NoNavmeshLiesUnderTheStairs) {
+  for (glm::vec3 p : {glm::vec3(3, 0, 3.2f), glm::vec3(3, 0, 2.5f), glm::vec3(5, -3, 0.6f), glm::vec3(5, -3, 1.2f)})
+    if (auto onMesh = nav().nearestPoint(p))
+      EXPECT_FALSE(underAFlight(*onMesh)) << "navmesh at " << onMesh->x << ", " << onMesh->y << ", " << onMesh->z;
+}
 
 TEST_F(InTheShippedHouse, TheAtticHasAFloorThatOnlyTheHatchLeadsTo) {
   ASSERT_TRUE(nav().nearestPoint({0, 6, 5}).has_value()) << "no navmesh on the attic floor";
