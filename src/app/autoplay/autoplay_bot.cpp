@@ -104,8 +104,9 @@ void AutoplayBot::noteProgress(glm::vec3 feet, double now) {
     tapButton(door->gameObject(), "stuck at a door: press the door button");
     return;
   }
-  // Toggle doors offer the action button instead.
-  if (Button* use = scene_view::actionButton(); use && !leafOpen && scene_view::inDoorZone(feet) && now - pressedAt_ > kPressPause) {
+  // Toggle doors offer the action button instead; at an open one a press would shut it.
+  if (Button* use = scene_view::actionButton();
+      use && !leafOpen && scene_view::inShutToggleDoorZone(feet) && now - pressedAt_ > kPressPause) {
     pressedAt_ = now;
     tapButton(use->gameObject(), "stuck at a door: press the action button");
     return;
@@ -262,7 +263,7 @@ void AutoplayBot::openDoorAhead(const Walker& walker, glm::vec3 feet, double now
   if (Button* door = scene_view::doorButton()) {
     pressedAt_ = now;
     tapButton(door->gameObject(), "a closed door ahead: press the door button");
-  } else if (Button* use = scene_view::actionButton(); use && scene_view::inDoorZone(feet)) {
+  } else if (Button* use = scene_view::actionButton(); use && scene_view::inShutToggleDoorZone(feet)) {
     pressedAt_ = now;
     tapButton(use->gameObject(), "a closed door ahead: press the action button");
   }

@@ -104,6 +104,13 @@ bool inDoorZone(glm::vec3 feet) {
   return false;
 }
 
+bool inShutToggleDoorZone(glm::vec3 feet) {
+  for (const Ref<Collider>& c : Physics::overlapSphere(feet + glm::vec3(0, 0.5f, 0), 0.3f, ~0u, QueryTriggers::Collide))
+    if (const DoorOpenClose* door = c ? c->gameObject().getComponent<DoorOpenClose>() : nullptr; door && !door->doorstate)
+      return true;
+  return false;
+}
+
 std::optional<glm::vec3> doorZoneNear(glm::vec3 feet, float radius) {
   std::optional<glm::vec3> best;
   for (const Ref<Collider>& c : Physics::overlapSphere(feet + glm::vec3(0, 0.5f, 0), radius, ~0u, QueryTriggers::Collide)) {

@@ -40,6 +40,8 @@ Button* doorButton();
 bool inZoneOf(const NavigationMarker& marker, glm::vec3 feet);
 /// Whether the player's feet stand in a door's trigger zone.
 bool inDoorZone(glm::vec3 feet);
+/// Whether they stand in the zone of a toggle door that is shut (its action button opens it).
+bool inShutToggleDoorZone(glm::vec3 feet);
 /// The centre, on the floor, of the nearest door trigger zone within `radius` of the feet.
 std::optional<glm::vec3> doorZoneNear(glm::vec3 feet, float radius);
 /// The task panel's cross once it can be pressed.
