@@ -46,14 +46,28 @@ glm::vec3 MoveCamera::clearOf(glm::vec3 from, glm::vec3 at) const {
   return from + gap / glm::length(gap) * std::max(hit->distance - clearance, 0.0f);
 }
 
+float MoveCamera::lookDown(float pitch, glm::vec3 pivot, glm::vec3 at) const {
+  const float full = glm::distance(pivot, currentview->position());
+  if (full < 1e-4f) return pitch;
+  const float closeness = std::clamp(1 - glm::distance(pivot, at) / (kCloseFraction * full), 0.0f, 1.0f);
+  if (closeness == 0) return pitch;
+  if (pitch > 180) pitch -= 360;
+  return pitch >= kMaxPitch ? pitch : std::min(pitch + closeness * kClosePitch, kMaxPitch);
+}
+
 void MoveCamera::lateUpdate() {
   if (!app) return;
   const float t = std::clamp(static_cast<float>(tp::Time::deltaTime()) * trasitionSpeed, 0.0f, 1.0f);
   tp::Node& camera = node();
   glm::vec3 at = glm::mix(camera.position(), currentview->position(), t);
-  if (clearFrom && currentview->parent() == clearFrom.get()) at = clearOf(clearFrom->position(), at);
+  glm::vec3 to = currentview->eulerAngles();
+  if (clearFrom && currentview->parent() == clearFrom.get()) {
+    const glm::vec3 pivot = clearFrom->position();
+    at = clearOf(pivot, at);
+    to.x = lookDown(to.x, pivot, at);
+  }
   camera.setPosition(at);
-  const glm::vec3 from = camera.eulerAngles(), to = currentview->eulerAngles();
+  const glm::vec3 from = camera.eulerAngles();
   camera.setEulerAngles({lerpAngle(from.x, to.x, t), lerpAngle(from.y, to.y, t), lerpAngle(from.z, to.z, t)});
 }
 

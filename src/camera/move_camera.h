@@ -19,11 +19,18 @@
 /// `clearance` short of it, so indoors it never looks through a wall or floor.
 /// A ceiling the view would rise into lowers the camera to `clearance` under
 /// it rather than pulling it in, so under a low ceiling the camera stays back
-/// at the walls and the player is still seen whole.
+/// at the walls and the player is still seen whole. Pulled in closer than
+/// kCloseFraction of the view's distance (a wall just behind the player), it
+/// also looks down by up to kClosePitch more, so the player stays in the
+/// frame rather than below it.
 class MoveCamera : public tp::Component {
  public:
   /// A solid whose face turns down this much (normal y below minus this) is a ceiling.
   static constexpr float kCeilingNormal = 0.7f;
+  static constexpr float kCloseFraction = 0.25f;
+  static constexpr float kClosePitch = 40;
+  /// Looking down no steeper than this, in degrees.
+  static constexpr float kMaxPitch = 75;
 
   float trasitionSpeed = 0;
   tp::Ref<tp::Node> currentview;
@@ -38,6 +45,8 @@ class MoveCamera : public tp::Component {
  private:
   /// Where the camera may stand on the way from the pivot `from` to `at`.
   glm::vec3 clearOf(glm::vec3 from, glm::vec3 at) const;
+  /// The pitch `pitch` (degrees) with the look-down for a camera at `at`.
+  float lookDown(float pitch, glm::vec3 pivot, glm::vec3 at) const;
   /// The first solid within `clearance` past `to` on the segment from `from`.
   std::optional<tp::RaycastHit> firstSolid(glm::vec3 from, glm::vec3 to) const;
 };

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The player's camera keeps in front of a wall between it and the view pivot,
-// and under a ceiling it stays back at the walls instead of closing in.
+// and under a ceiling it stays back at the walls instead of closing in;
+// pulled in close, it looks down on the player.
 #include "camera/move_camera.h"
 #include "camera_fixture.h"
 
@@ -57,6 +58,34 @@ INSTANTIATE_TEST_SUITE_P(
                       ClearCase{"ACeilingJustOverThePivotLevelsTheBoom", "", true, {0, 1.5f, -6}, 2, kLowCeiling},
                       ClearCase{"ACeilingOverALevelBoomIsNotInTheWay", "", true, {0, 1.5f, -6}, 0, kCeiling}),
     [](const auto& info) { return std::string(info.param.name); });
+
+class CameraLooksDown : public CameraTest {
+ protected:
+  /// The camera's pitch once it has settled behind a pivot whose view looks down 10 degrees.
+  float settledPitch(float wallZ) {
+    std::string wall;
+    if (wallZ != 0)
+      wall = R"({"name": "Wall", "position": [0, 1.5, )" + std::to_string(wallZ) +
+             R"(], "components": [{"type": "BoxCollider", "size": [4, 4, 0.2]}]},)";
+    load(R"({"id": "pivot", "name": "Pivot", "position": [0, 1.5, 0], "children": [
+              {"id": "view", "name": "View", "position": [0, 0, -6], "rotation": [10, 0, 0]}]},)" + wall +
+         R"({"name": "Camera", "components": [{"type": "MoveCamera", "trasitionSpeed": 600, "currentview": "view",
+              "clearFrom": "pivot", "clearance": 0.25}]})");
+    frame();
+    float x = object("Camera").node().eulerAngles().x;
+    return x > 180 ? x - 360 : x;
+  }
+};
+
+TEST_F(CameraLooksDown, OnlyWhenAWallPullsItCloseAndTheCloserTheSteeper) {
+  EXPECT_NEAR(settledPitch(0), 10, 1e-3f) << "nothing in the way";
+  EXPECT_NEAR(settledPitch(-3), 10, 1e-3f) << "pulled in to 2.65 m of 6: not close";
+  const float near = settledPitch(-1.2f);  // 0.85 m behind
+  const float nearer = settledPitch(-0.6f);  // 0.25 m behind
+  EXPECT_GT(near, 15);
+  EXPECT_GT(nearer, near + 10) << "the player stays in the frame however close the wall";
+  EXPECT_LE(nearer, MoveCamera::kMaxPitch);
+}
 
 }  // namespace
 }  // namespace cameratest
