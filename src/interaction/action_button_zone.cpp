@@ -15,17 +15,22 @@ void ActionButtonZone::offer(tp::Button& button, const tp::Component& zone, std:
   button.gameObject().setActive(true);
   button.onClick.removeAllListeners();
   button.onClick.addListener(std::move(press));
-  relabel(button, zone, doorOpen);
+  if (tp::Text* label = button.gameObject().getComponentInChildren<tp::Text>(true)) label->text = labelFor(zone, doorOpen);
   pulse(button.gameObject());
 }
 
 void ActionButtonZone::relabel(tp::Button& button, const tp::Component& zone, bool doorOpen) {
   if (!button.gameObject().activeSelf()) return;
   tp::Text* label = button.gameObject().getComponentInChildren<tp::Text>(true);
-  if (!label) return;
+  // A button another zone has offered since keeps that zone's label.
+  if (!label || (label->text != labelFor(zone, false) && label->text != labelFor(zone, true))) return;
+  label->text = labelFor(zone, doorOpen);
+}
+
+std::string ActionButtonZone::labelFor(const tp::Component& zone, bool doorOpen) {
   const ActionLabel* own = zone.gameObject().getComponent<ActionLabel>();
-  if (!own || own->text.empty()) label->text = kDefaultLabel;
-  else label->text = doorOpen && !own->whileOpen.empty() ? own->whileOpen : own->text;
+  if (!own || own->text.empty()) return kDefaultLabel;
+  return doorOpen && !own->whileOpen.empty() ? own->whileOpen : own->text;
 }
 
 void ActionButtonZone::pulse(tp::GameObject& button) {

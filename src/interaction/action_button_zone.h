@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 #include <functional>
+#include <string>
 
 #include "platform/core/ref.h"
 
@@ -34,8 +35,11 @@ struct ActionButtonZone {
   /// Shows `button` bound to `press` only, labelled for `zone`; `doorOpen`:
   /// the zone's door stands open, so the label is the one that shuts it.
   static void offer(tp::Button& button, const tp::Component& zone, std::function<void()> press, bool doorOpen = false);
-  /// Labels `button` for `zone` again after its door swung, while it shows.
+  /// Labels `button` for `zone` again after its door swung, while it shows
+  /// and still says one of that zone's labels.
   static void relabel(tp::Button& button, const tp::Component& zone, bool doorOpen);
+  /// What the button says for `zone`.
+  [[nodiscard]] static std::string labelFor(const tp::Component& zone, bool doorOpen);
   /// Starts the button's pulse from its rest size.
   static void pulse(tp::GameObject& button);
   /// Hides the button's object.

@@ -9,6 +9,7 @@
 #include "enemy/new_door_controller.h"
 #include "enemy/door_fixture.h"
 #include "interaction/action_button_zone.h"
+#include "interaction/action_label.h"
 
 namespace doortest {
 namespace {
@@ -190,9 +191,11 @@ std::string toggleDoor(const std::string& mode) {
 
 class ToggleDoor : public DoorTest {
  protected:
-  void startIn(const std::string& mode) {
+  /// `extra`: more scene objects, if any.
+  void startIn(const std::string& mode, const std::string& extra = "") {
     startWith(door("Room", 20) + "," + zone("RoomZone", toggleDoor(mode), 20) + "," +
-              R"({"id": "fridgeBtn", "name": "FridgeButton", "active": false, "components": [{"type": "Button"}]})");
+              R"({"id": "fridgeBtn", "name": "FridgeButton", "active": false, "components": [{"type": "Button"}]})" +
+              (extra.empty() ? "" : "," + extra));
     ActionButtonZone::hide(button());
   }
   DoorOpenClose& controller() { return component<DoorOpenClose>("RoomZone"); }
@@ -224,6 +227,15 @@ TEST_F(ToggleDoor, TheOpenBoolSwingsTheLeafOpenAndBack) {
   controller().doorcloseopen();
   run(1.3);
   EXPECT_NEAR(yaw("Room/Leaf"), 0, 0.5);
+}
+
+TEST_F(ToggleDoor, ASwingLeavesTheLabelOfAnotherZoneThatOfferedTheButtonSince) {
+  startIn("generic", R"({"name": "Shelf", "components": [{"type": "ActionLabel", "text": "Take the books"}]})");
+  enter("RoomZone", player());
+  ASSERT_EQ(buttonLabel(), "Open door");
+  ActionButtonZone::offer(button(), component<ActionLabel>("Shelf"), [] {});
+  controller().doorOpen();
+  EXPECT_EQ(buttonLabel(), "Take the books");
 }
 
 TEST_F(ToggleDoor, InFridgeModeTheFridgesOwnButtonIsOfferedAndGoesWithThePlayer) {
