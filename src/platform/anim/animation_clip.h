@@ -25,7 +25,8 @@ struct PoseValue {
 
 /// The property's current value on `node`.
 PoseValue readPose(const Node& node, CurveProperty property);
-/// Writes the value; the active flag changes only when it differs.
+/// Writes the value when the node holds another (a rotation as normalised),
+/// so that an unchanged pose tells the node's watchers nothing.
 void writePose(Node& node, CurveProperty property, const PoseValue& value);
 /// a at t = 0, b at t = 1: linear for vectors, shortest-arc slerp for
 /// rotations; the active flag takes whichever side weighs more.
@@ -57,6 +58,15 @@ struct Curve {
   bool step = false;
   /// Every key holds one value (set by seal()), so sampling returns it as it is.
   bool constant = false;
+  /// The slerp between rotation keys i - 1 and i, worked out once by seal():
+  /// sampling then gives what glm::slerp gives, without its acos and one sine.
+  struct SlerpSpan {
+    glm::quat to{1, 0, 0, 0};  // key i, negated when that is the shorter way
+    bool linear = false;       // the keys are too close for a slerp: mixed
+    float angle = 0;
+    float sinAngle = 0;
+  };
+  std::vector<SlerpSpan> spans;  // spans[i] for keys i - 1, i; spans[0] unused
 
   /// Notes what the keys allow sampling to skip; call once they are all in.
   void seal();

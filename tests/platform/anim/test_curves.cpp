@@ -55,6 +55,36 @@ TEST(CurveSampling, KeysThatDifferAnywhereAreInterpolated) {
   EXPECT_EQ(move.samplePose(0.25f).vec, glm::vec3(0));
 }
 
+TEST(CurveSampling, SealedRotationsSampleExactlyAsASlerpOfTheirKeys) {
+  const glm::quat a = glm::normalize(glm::quat(0.9f, 0.1f, 0.3f, -0.2f));
+  struct Case {
+    const char* what;
+    glm::quat b;
+    bool step;
+  };
+  const Case cases[] = {
+      {"a quarter turn", a * glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)), false},
+      {"the other sign, the shorter way", -(a * glm::angleAxis(glm::radians(30.0f), glm::vec3(1, 0, 0))), false},
+      {"keys nearly equal", glm::normalize(a + glm::quat(0, 1e-5f, 0, 0)), false},
+      {"a half turn", a * glm::angleAxis(glm::radians(179.0f), glm::vec3(0, 0, 1)), false},
+      {"held until the next key", a * glm::angleAxis(glm::radians(60.0f), glm::vec3(0, 1, 0)), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Curve curve = rotationCurve({a, c.b, a});
+    curve.step = c.step;
+    ASSERT_FALSE(curve.constant);
+    for (float t : {0.0f, 0.1f, 0.25f, 0.4999f, 0.5f, 0.61f, 0.9f, 1.0f}) {
+      SCOPED_TRACE(t);
+      const bool first = t < 0.5f;
+      const float from = first ? 0.0f : 0.5f;
+      const float f = c.step ? 0.0f : (t - from) / 0.5f;
+      const glm::quat want = t <= 0.0f || t >= 1.0f ? a : first ? glm::slerp(a, c.b, f) : glm::slerp(c.b, a, f);
+      EXPECT_EQ(curve.samplePose(t).rot, want);
+    }
+  }
+}
+
 TEST(CurveSampling, AnUnsealedCurveSamplesItsKeys) {
   Curve c;
   c.property = CurveProperty::Position;
