@@ -98,13 +98,22 @@ glm::quat slerpSpan(const glm::quat& x, const Curve::SlerpSpan& s, float a) {
 
 }  // namespace
 
-glm::vec3 Curve::sample(float time) const {
+std::size_t Curve::keyAfter(float time, std::uint32_t* cursor) const {
+  auto between = [&](std::size_t i) { return i >= 1 && i < keys.size() && keys[i - 1].time <= time && time < keys[i].time; };
+  if (cursor && between(*cursor)) return *cursor;
+  if (cursor && between(*cursor + std::size_t{1})) return ++*cursor;
+  auto next = std::upper_bound(keys.begin(), keys.end(), time, [](float t, const CurveKey& k) { return t < k.time; });
+  const auto i = static_cast<std::size_t>(next - keys.begin());
+  if (cursor) *cursor = static_cast<std::uint32_t>(i);
+  return i;
+}
+
+glm::vec3 Curve::sample(float time, std::uint32_t* cursor) const {
   if (keys.empty()) return glm::vec3(0.0f);
   if (constant) return keys.front().value;
   if (time <= keys.front().time) return keys.front().value;
   if (time >= keys.back().time) return keys.back().value;
-  auto next = std::upper_bound(keys.begin(), keys.end(), time,
-                               [](float t, const CurveKey& k) { return t < k.time; });
+  auto next = keys.begin() + static_cast<std::ptrdiff_t>(keyAfter(time, cursor));
   auto prev = next - 1;
   if (property == CurveProperty::Active || step) return prev->value;
   float span = next->time - prev->time;
@@ -112,21 +121,19 @@ glm::vec3 Curve::sample(float time) const {
   return glm::mix(prev->value, next->value, f);
 }
 
-PoseValue Curve::samplePose(float time) const {
+PoseValue Curve::samplePose(float time, std::uint32_t* cursor) const {
   PoseValue v;
   if (!rotations.empty() && rotations.size() == keys.size()) {
     if (constant || time <= keys.front().time) return v.rot = rotations.front(), v;
     if (time >= keys.back().time) return v.rot = rotations.back(), v;
-    auto next = std::upper_bound(keys.begin(), keys.end(), time,
-                                 [](float t, const CurveKey& k) { return t < k.time; });
-    std::size_t i = static_cast<std::size_t>(next - keys.begin());
+    const std::size_t i = keyAfter(time, cursor);
     float span = keys[i].time - keys[i - 1].time;
     float f = step ? 0.0f : (span > 0 ? (time - keys[i - 1].time) / span : 1.0f);
     v.rot = spans.size() == keys.size() ? slerpSpan(rotations[i - 1], spans[i], f)
                                          : glm::slerp(rotations[i - 1], rotations[i], f);
     return v;
   }
-  glm::vec3 s = sample(time);
+  glm::vec3 s = sample(time, cursor);
   if (property == CurveProperty::Rotation)
     v.rot = eulerDegrees(s);
   else

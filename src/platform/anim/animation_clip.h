@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -70,9 +71,13 @@ struct Curve {
 
   /// Notes what the keys allow sampling to skip; call once they are all in.
   void seal();
-  glm::vec3 sample(float time) const;
-  PoseValue samplePose(float time) const;
+  /// `cursor` (optional) keeps the key last found, where a clip played
+  /// forward finds the next one without a search; any value is safe.
+  glm::vec3 sample(float time, std::uint32_t* cursor = nullptr) const;
+  PoseValue samplePose(float time, std::uint32_t* cursor = nullptr) const;
   float endTime() const { return keys.empty() ? 0.0f : keys.back().time; }
+  /// The first key after `time`, which lies strictly between the first and the last key's.
+  std::size_t keyAfter(float time, std::uint32_t* cursor) const;
 
   static Curve parse(const AssetField& field);
 };

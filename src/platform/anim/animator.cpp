@@ -293,12 +293,12 @@ void Animator::stepLayer(size_t index, float dt) {
 }
 
 void Animator::sampleState(const AnimatorState& state, float time, std::vector<PoseValue>& out,
-                           std::vector<char>* has) const {
+                           std::vector<char>* has, std::vector<std::uint32_t>& cursors) {
   if (!state.clip) return;
   float t = state.clip->clipTime(time);
   for (size_t i = 0; i < state.clip->curves.size(); ++i) {
     int slot = state.curveSlots[i];
-    out[slot] = state.clip->curves[i].samplePose(t);
+    out[slot] = state.clip->curves[i].samplePose(t, &cursors[slot]);
     if (has) (*has)[slot] = 1;
   }
 }
@@ -337,6 +337,8 @@ void Animator::samplePose() {
   pose_.resize(n);
   from_.resize(n);
   to_.resize(n);
+  fromCursors_.resize(n);
+  toCursors_.resize(n);
   for (size_t s = 0; s < n; ++s) pose_[s] = slots_[s].rest;
   for (size_t l = 0; l < c.layers.size(); ++l) {
     const LayerRun& run = layers_[l];
@@ -346,15 +348,15 @@ void Animator::samplePose() {
     bool fading = run.next >= 0;
     if (l == 0 && !fading && layer.inMask.empty()) {
       // The base layer counts fully: its keys are the pose, the rest stays where they have none.
-      sampleState(layer.states[run.state], run.time, pose_, nullptr);
+      sampleState(layer.states[run.state], run.time, pose_, nullptr, fromCursors_);
       continue;
     }
     hasFrom_.assign(n, 0);
-    sampleState(layer.states[run.state], run.time, from_, &hasFrom_);
+    sampleState(layer.states[run.state], run.time, from_, &hasFrom_, fromCursors_);
     float f = fading ? run.fade / run.fadeDuration : 0.0f;
     if (fading) {
       hasTo_.assign(n, 0);
-      sampleState(layer.states[run.next], run.nextTime, to_, &hasTo_);
+      sampleState(layer.states[run.next], run.nextTime, to_, &hasTo_, toCursors_);
     }
     for (size_t s = 0; s < n; ++s) {
       if (!layer.inMask.empty() && !layer.inMask[s]) continue;

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
+#include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
@@ -121,7 +122,8 @@ class Animator : public Component {
   /// Whether pose_ was sampled from what the layers are at now.
   bool poseIsCurrent();
   /// Writes the state's keys into `out`, marking them in `has` when given.
-  void sampleState(const AnimatorState& state, float time, std::vector<PoseValue>& out, std::vector<char>* has) const;
+  void sampleState(const AnimatorState& state, float time, std::vector<PoseValue>& out, std::vector<char>* has,
+                   std::vector<std::uint32_t>& cursors);
   void warnOnce(const std::string& key, const std::string& message);
   std::string label() const;
 
@@ -135,6 +137,7 @@ class Animator : public Component {
   // Scratch buffers for sampling, kept to avoid per-frame allocation.
   std::vector<PoseValue> pose_, from_, to_;
   std::vector<char> hasFrom_, hasTo_;
+  std::vector<std::uint32_t> fromCursors_, toCursors_;  // per slot: the key its curve found last
   // The layers' inputs pose_ was sampled from (a held pose, a closed door, a
   // clip played out, is not sampled again); cleared when the slots are bound.
   std::vector<SampleInputs> sampled_, inputs_;

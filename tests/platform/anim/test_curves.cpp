@@ -85,6 +85,23 @@ TEST(CurveSampling, SealedRotationsSampleExactlyAsASlerpOfTheirKeys) {
   }
 }
 
+TEST(CurveSampling, ACursorFindsTheKeysASearchFinds) {
+  const glm::quat a(1, 0, 0, 0), b = glm::angleAxis(glm::radians(80.0f), glm::vec3(0, 1, 0));
+  const Curve turn = rotationCurve({a, b, b, a, b});
+  Curve move = positionCurve({{0, 0, 0}, {1, 0, 0}, {1, 0, 0}, {3, 2, 1}, {0, 0, 4}});
+  move.keys[2].time = move.keys[1].time;  // two keys at one time
+  // Forward in small steps, over the keys, backwards, a jump, a wrap to the start.
+  const float times[] = {0.0f, 0.1f, 0.2f, 0.5f, 0.5f, 0.74f, 1.0f, 1.3f, 1.9f, 1.2f, 0.3f, 1.99f, 0.01f, 2.5f, 0.6f};
+  for (std::uint32_t start : {0u, 1u, 3u, 4u, 99u, 0xffffffffu}) {
+    std::uint32_t turnCursor = start, moveCursor = start;
+    for (float t : times) {
+      SCOPED_TRACE(std::to_string(start) + " at " + std::to_string(t));
+      EXPECT_EQ(turn.samplePose(t, &turnCursor).rot, turn.samplePose(t).rot);
+      EXPECT_EQ(move.samplePose(t, &moveCursor).vec, move.samplePose(t).vec);
+    }
+  }
+}
+
 TEST(CurveSampling, AnUnsealedCurveSamplesItsKeys) {
   Curve c;
   c.property = CurveProperty::Position;
