@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/reflect/scene_loader.h"
 
+#include <algorithm>
+
 #include "platform/core/engine.h"
 #include "platform/core/lifecycle.h"
 #include "platform/core/log.h"
@@ -21,6 +23,40 @@ std::function<Json(const std::string&)>& modelPrefabs() {
   static std::function<Json(const std::string&)> source;
   return source;
 }
+
+std::function<void(const std::string&)>& modelPrefetch() {
+  static std::function<void(const std::string&)> prefetch;
+  return prefetch;
+}
+
+/// The prefab files and models a file names, each once, in the order it names them.
+struct NamedAssets {
+  std::vector<std::string> prefabs, models;
+
+  void collect(const Json& j) {
+    if (j.is_array()) {
+      for (const Json& v : j) collect(v);
+      return;
+    }
+    if (!j.is_object()) return;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      const Json& v = it.value();
+      if (!v.is_string()) {
+        collect(v);
+        continue;
+      }
+      std::vector<std::string>* list = it.key() == "prefab" ? &prefabs : it.key() == "model" ? &models : nullptr;
+      const std::string& name = v.get_ref<const std::string&>();
+      if (list && std::find(list->begin(), list->end(), name) == list->end()) list->push_back(name);
+    }
+  }
+};
+
+/// A prefab file as read, with what it names.
+struct PrefabFile {
+  Json json;
+  NamedAssets names;
+};
 
 /// A content error at the current location: one error line, or a refused
 /// load when strict.
@@ -150,15 +186,28 @@ void applyOverrides(GameObject& root, const Json& j, LoadContext& cx) {
 /// The root object of prefab `name`, read with its file's location.
 /// Prefab files as read, so that a door placed thirty times is parsed once.
 /// A file that fails to read is not kept: the next load reports it again.
-AssetCache<const Json>& prefabFiles() {
-  static AssetCache<const Json> files(
-      "prefabs", ".json", [](const std::string& name, const std::filesystem::path& file) {
-        return std::make_shared<const Json>(assets::readJsonFile(file, "prefabs/" + name + ".json"));
-      });
+std::shared_ptr<const PrefabFile> readPrefabFile(const std::string& name, const std::filesystem::path& file) {
+  auto read = std::make_shared<PrefabFile>();
+  read->json = assets::readJsonFile(file, "prefabs/" + name + ".json");
+  read->names.collect(read->json);
+  return read;
+}
+
+AssetCache<const PrefabFile>& prefabFiles() {
+  static AssetCache<const PrefabFile> files("prefabs", ".json", readPrefabFile, readPrefabFile);
   return files;
 }
 
-Json readPrefab(const std::string& name, const LoadContext& cx) {
+/// Starts reading, on workers, the models and then the prefab files that a file
+/// names, so that the build finds them read or under way.
+void readAhead(const NamedAssets& names) {
+  if (modelPrefetch())
+    for (const std::string& model : names.models) modelPrefetch()(model);
+  for (const std::string& prefab : names.prefabs) prefabFiles().prefetch(prefab);
+}
+
+/// The prefab's root object, held by its file as cached (never copied: a level's file is large).
+std::shared_ptr<const Json> readPrefab(const std::string& name, const LoadContext& cx) {
   const std::string file = "prefabs/" + name + ".json";
   for (const LoadContext* c = &cx; c; c = c->outer) {
     if (c->where.file != file) continue;
@@ -167,7 +216,7 @@ Json readPrefab(const std::string& name, const LoadContext& cx) {
     for (const LoadContext* d = &cx; d != c->outer; d = d->outer) chain = d->where.file + " -> " + chain;
     throw RefusedFile(cx.where.describe() + ": prefab '" + name + "' contains itself (" + chain + ")");
   }
-  std::shared_ptr<const Json> read;
+  std::shared_ptr<const PrefabFile> read;
   try {
     read = prefabFiles().find(name);
   } catch (const RefusedFile& e) {
@@ -175,11 +224,12 @@ Json readPrefab(const std::string& name, const LoadContext& cx) {
   } catch (const LoadError& e) {
     cx.fail(std::string("prefab: ") + e.what());
   }
-  const Json& prefab = *read;
-  if (!prefab.is_object() || !prefab.contains("objects")) return prefab;
+  readAhead(read->names);
+  const Json& prefab = read->json;
+  if (!prefab.is_object() || !prefab.contains("objects")) return std::shared_ptr<const Json>(read, &prefab);
   const Json& objects = prefab["objects"];
   if (!objects.is_array() || objects.empty()) cx.fail("prefab '" + name + "' has no object in \"objects\"");
-  return objects[0];
+  return std::shared_ptr<const Json>(read, &objects[0]);
 }
 
 GameObject* buildPrefab(const Json& j, Scene& scene, Node* parent, LoadContext& cx) {
@@ -188,15 +238,14 @@ GameObject* buildPrefab(const Json& j, Scene& scene, Node* parent, LoadContext& 
   const char* key = fromModel ? "model" : "prefab";
   std::string name = readAs<std::string>(j[key], key, cx);
   if (fromModel && !modelPrefabs()) cx.fail("models cannot be read here");
-  Json prefab = fromModel ? modelPrefabs()(name) : readPrefab(name, cx);
+  std::shared_ptr<const Json> prefab =
+      fromModel ? std::make_shared<const Json>(modelPrefabs()(name)) : readPrefab(name, cx);
   LoadContext& inner = cx.nest(fromModel ? "models/" + name + ".glb" : "prefabs/" + name + ".json");
-  GameObject* root = build(prefab, scene, parent, inner);
+  GameObject* root = build(*prefab, scene, parent, inner);
   if (!root) cx.fail("prefab '" + name + "' has no usable root object");
   LoadLocation saved = cx.where;
   cx.where.object = root->node().path();
-  Json keys = j;
-  keys.erase(key);
-  applyOverrides(*root, keys, cx);
+  applyOverrides(*root, j, cx);  // reads no "prefab" or "model" key
   cx.where = saved;
   return root;
 }
@@ -248,6 +297,9 @@ std::unique_ptr<Scene> SceneLoader::parse(const Json& file, const std::string& l
   LoadContext cx(label, *scene, strictLoads);
   if (!file.is_object() || !file.contains("objects") || !file["objects"].is_array())
     throw RefusedFile(label + ": a scene file is {\"objects\": [...]}");
+  NamedAssets names;
+  names.collect(file);
+  readAhead(names);
   buildAll(file["objects"], *scene, cx);
   if (cx.errorCount > 0)
     warning(label + ": loaded without the " + std::to_string(cx.errorCount) + " part(s) named above");
@@ -256,6 +308,10 @@ std::unique_ptr<Scene> SceneLoader::parse(const Json& file, const std::string& l
 
 void SceneLoader::setModelPrefabs(std::function<Json(const std::string& name)> source) {
   modelPrefabs() = std::move(source);
+}
+
+void SceneLoader::setModelPrefetch(std::function<void(const std::string& name)> prefetch) {
+  modelPrefetch() = std::move(prefetch);
 }
 
 std::unique_ptr<Scene> SceneLoader::load(std::string_view sceneName) {
