@@ -49,7 +49,7 @@ unsigned usableThreads() {
 /// workers end once their job is done (jobs hold what they use).
 class Workers {
  public:
-  void start(std::shared_ptr<BackgroundJob> job) {
+  void start(std::shared_ptr<BackgroundJob> job, bool first) {
     {
       std::lock_guard lock(mutex_);
       if (threads_.empty()) {
@@ -57,7 +57,8 @@ class Workers {
         const unsigned count = std::clamp(hardware > 1 ? hardware - 1 : 1u, 1u, 3u);
         for (unsigned i = 0; i < count; ++i) threads_.emplace_back([this] { work(); });
       }
-      queue_.push_back(std::move(job));
+      if (first) queue_.push_front(std::move(job));
+      else queue_.push_back(std::move(job));
     }
     wake_.notify_one();
   }
@@ -101,6 +102,6 @@ Workers& workers() {
 
 }  // namespace
 
-void startInBackground(std::shared_ptr<BackgroundJob> job) { workers().start(std::move(job)); }
+void startInBackground(std::shared_ptr<BackgroundJob> job, bool first) { workers().start(std::move(job), first); }
 
 }  // namespace tp

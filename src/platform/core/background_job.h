@@ -64,8 +64,9 @@ class BackgroundTask final : public BackgroundJob {
   std::exception_ptr error_;
 };
 
-/// Hands `job` to the workers (one fewer than the hardware's threads, at least one,
-/// at most three), first come first served.
-void startInBackground(std::shared_ptr<BackgroundJob> job);
+/// Hands `job` to the workers (one fewer than the hardware threads the process may
+/// use, at least one, at most three): first come first served, or before every job
+/// waiting when `first`.
+void startInBackground(std::shared_ptr<BackgroundJob> job, bool first = false);
 
 }  // namespace tp

@@ -72,8 +72,9 @@ class AssetCache {
   }
 
   /// Starts reading `name` on a worker unless it is held, being read, refused or this
-  /// cache has no reader. Names that are never asked for cost only the reading.
-  void prefetch(std::string_view name) {
+  /// cache has no reader; `soon` puts it before what is already waiting for a worker.
+  /// Names that are never asked for cost only the reading.
+  void prefetch(std::string_view name, bool soon = false) {
     if (!read_) return;
     forgetIfMoved();
     if (entries_.find(name) != entries_.end() || reading_.find(name) != reading_.end()) return;
@@ -83,7 +84,7 @@ class AssetCache {
       return reader(key, file);
     });
     reading_.emplace(std::string(name), read);
-    startInBackground(read);
+    startInBackground(read, soon);
   }
 
   /// Whether `name` is being read ahead (started or queued) and not yet taken.

@@ -24,8 +24,8 @@ std::function<Json(const std::string&)>& modelPrefabs() {
   return source;
 }
 
-std::function<void(const std::string&)>& modelPrefetch() {
-  static std::function<void(const std::string&)> prefetch;
+std::function<void(const std::string&, bool)>& modelPrefetch() {
+  static std::function<void(const std::string&, bool)> prefetch;
   return prefetch;
 }
 
@@ -199,11 +199,18 @@ AssetCache<const PrefabFile>& prefabFiles() {
 }
 
 /// Starts reading, on workers, the models and then the prefab files that a file
-/// names, so that the build finds them read or under way.
-void readAhead(const NamedAssets& names) {
+/// names, so that the build finds them read or under way. What a prefab names is
+/// built next (the build goes depth first), so it goes before what waits already.
+void readAhead(const NamedAssets& names, bool nested) {
+  if (!nested) {
+    if (modelPrefetch())
+      for (const std::string& model : names.models) modelPrefetch()(model, false);
+    for (const std::string& prefab : names.prefabs) prefabFiles().prefetch(prefab);
+    return;
+  }
+  for (auto it = names.prefabs.rbegin(); it != names.prefabs.rend(); ++it) prefabFiles().prefetch(*it, true);
   if (modelPrefetch())
-    for (const std::string& model : names.models) modelPrefetch()(model);
-  for (const std::string& prefab : names.prefabs) prefabFiles().prefetch(prefab);
+    for (auto it = names.models.rbegin(); it != names.models.rend(); ++it) modelPrefetch()(*it, true);
 }
 
 /// The prefab's root object, held by its file as cached (never copied: a level's file is large).
@@ -224,7 +231,7 @@ std::shared_ptr<const Json> readPrefab(const std::string& name, const LoadContex
   } catch (const LoadError& e) {
     cx.fail(std::string("prefab: ") + e.what());
   }
-  readAhead(read->names);
+  readAhead(read->names, true);
   const Json& prefab = read->json;
   if (!prefab.is_object() || !prefab.contains("objects")) return std::shared_ptr<const Json>(read, &prefab);
   const Json& objects = prefab["objects"];
@@ -299,7 +306,7 @@ std::unique_ptr<Scene> SceneLoader::parse(const Json& file, const std::string& l
     throw RefusedFile(label + ": a scene file is {\"objects\": [...]}");
   NamedAssets names;
   names.collect(file);
-  readAhead(names);
+  readAhead(names, false);
   buildAll(file["objects"], *scene, cx);
   if (cx.errorCount > 0)
     warning(label + ": loaded without the " + std::to_string(cx.errorCount) + " part(s) named above");
@@ -310,7 +317,7 @@ void SceneLoader::setModelPrefabs(std::function<Json(const std::string& name)> s
   modelPrefabs() = std::move(source);
 }
 
-void SceneLoader::setModelPrefetch(std::function<void(const std::string& name)> prefetch) {
+void SceneLoader::setModelPrefetch(std::function<void(const std::string& name, bool soon)> prefetch) {
   modelPrefetch() = std::move(prefetch);
 }
 
