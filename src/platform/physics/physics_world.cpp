@@ -127,9 +127,16 @@ std::shared_ptr<const MeshShapeData> sharedMesh(std::vector<btScalar> vertices, 
   part.m_indexType = PHY_INTEGER;
   part.m_vertexType = PHY_FLOAT;
   m->arrays.addIndexedMesh(part, PHY_INTEGER);
+  // The bounds of the triangles' corners, as Bullet would find them through six walks
+  // over every triangle; every shape on these arrays takes them.
+  btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
+  for (const int i : m->indices) {
+    const btVector3 v(m->vertices[3 * i], m->vertices[3 * i + 1], m->vertices[3 * i + 2]);
+    lo.setMin(v);
+    hi.setMax(v);
+  }
+  m->arrays.setPremadeAabb(lo, hi);
   m->owner = std::make_unique<btBvhTriangleMeshShape>(&m->arrays, true);
-  // Every later shape on these arrays takes the bounds found here instead of walking them.
-  m->arrays.setPremadeAabb(m->owner->getLocalAabbMin(), m->owner->getLocalAabbMax());
   bucket.push_back(m);
   return m;
 }

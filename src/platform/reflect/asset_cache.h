@@ -110,19 +110,22 @@ class AssetCache {
   void clear() {
     entries_.clear();
     dropReading();
-    filledFrom_.clear();
+    filled_ = false;
   }
 
  private:
   using Read = BackgroundTask<std::shared_ptr<T>>;
 
+  /// Every find asks, so this compares what the folder is made of rather than
+  /// composing its path.
   void forgetIfMoved() {
-    std::filesystem::path now = directory();
-    if (now != filledFrom_) {
-      entries_.clear();
-      dropReading();
-      filledFrom_ = std::move(now);
-    }
+    std::filesystem::path root = dir_.empty() ? assets::root() : std::filesystem::path();
+    if (filled_ && root.native() == filledRoot_.native() && dir_.native() == filledDir_.native()) return;
+    entries_.clear();
+    dropReading();
+    filledRoot_ = std::move(root);
+    filledDir_ = dir_;
+    filled_ = true;
   }
   void dropReading() {
     for (auto& [name, read] : reading_) read->cancel();
@@ -134,7 +137,8 @@ class AssetCache {
   Loader load_;
   Reader read_;
   std::filesystem::path dir_;
-  std::filesystem::path filledFrom_;
+  std::filesystem::path filledRoot_, filledDir_;  // what the entries were read from
+  bool filled_ = false;
   std::map<std::string, std::shared_ptr<T>, std::less<>> entries_;
   std::map<std::string, std::shared_ptr<Read>, std::less<>> reading_;
 };

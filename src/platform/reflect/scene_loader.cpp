@@ -16,8 +16,9 @@ namespace {
 
 bool strictLoads = false;
 
-const char* kObjectKeys[] = {"id", "name", "tag", "layer", "active", "position", "rotation", "scale",
-                             "components", "children", "prefab", "model", "overrides"};
+constexpr std::string_view kObjectKeys[] = {"id",         "name",     "tag",    "layer", "active",
+                                            "position",   "rotation", "scale",  "components",
+                                            "children",   "prefab",   "model",  "overrides"};
 
 std::function<Json(const std::string&)>& modelPrefabs() {
   static std::function<Json(const std::string&)> source;
@@ -65,10 +66,10 @@ void skip(LoadContext& cx, const std::string& message) {
 }
 
 void checkKeys(const Json& j, LoadContext& cx) {
-  for (auto& [key, value] : j.items()) {
-    bool known = false;
-    for (const char* k : kObjectKeys) known = known || key == k;
-    if (!known) skip(cx, "unknown object key '" + key + "'");
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    const std::string_view key = it.key();
+    if (std::find(std::begin(kObjectKeys), std::end(kObjectKeys), key) == std::end(kObjectKeys))
+      skip(cx, "unknown object key '" + it.key() + "'");
   }
 }
 
@@ -86,18 +87,23 @@ T readAs(const Json& j, const char* field, LoadContext& cx) {
 /// value skips that key only.
 template <class T, class Apply>
 void readKey(const Json& j, const char* key, LoadContext& cx, Apply apply) {
-  if (!j.contains(key)) return;
+  const auto at = j.find(key);
+  if (at == j.end()) return;
   cx.attempt([&] {
-    T value = readAs<T>(j[key], key, cx);
+    T value = readAs<T>(*at, key, cx);
     cx.where.field = key;
     apply(value);
     cx.where.field.clear();
   });
 }
 
-void applyProperties(GameObject& o, const Json& j, LoadContext& cx) {
-  readKey<std::string>(j, "name", cx, [&](const std::string& name) { o.setName(name); });
-  cx.where.object = o.node().path();
+/// `pathSet`: cx.where.object already holds the object's path as it is now.
+void applyProperties(GameObject& o, const Json& j, LoadContext& cx, bool pathSet = false) {
+  readKey<std::string>(j, "name", cx, [&](const std::string& name) {
+    pathSet = pathSet && name == o.name();
+    o.setName(name);
+  });
+  if (!pathSet) cx.where.object = o.node().path();
   readKey<std::string>(j, "tag", cx, [&](const std::string& tag) { o.setTag(tag); });
   readKey<int>(j, "layer", cx, [&](int layer) {
     if (layer < 0 || layer > 31) cx.fail("layer " + std::to_string(layer) + " is outside 0..31");
@@ -134,9 +140,9 @@ void applyFields(Component& c, const Json& j, LoadContext& cx) {
 }
 
 void applyComponent(GameObject& o, const Json& j, LoadContext& cx, bool merge) {
-  if (!j.is_object() || !j.contains("type") || !j["type"].is_string())
-    cx.fail("a component needs a \"type\": " + json::excerpt(j));
-  std::string typeName = j["type"].get<std::string>();
+  const auto typeKey = j.is_object() ? j.find("type") : j.end();
+  if (typeKey == j.end() || !typeKey->is_string()) cx.fail("a component needs a \"type\": " + json::excerpt(j));
+  const std::string& typeName = typeKey->get_ref<const std::string&>();
   cx.where.component = typeName;
   Component* target = merge ? o.findComponent(typeName) : nullptr;
   if (!target) {
@@ -156,9 +162,10 @@ void applyComponents(GameObject& o, const Json& list, LoadContext& cx, bool merg
 GameObject* build(const Json& j, Scene& scene, Node* parent, LoadContext& cx);
 
 void buildChildren(const Json& j, Scene& scene, Node* parent, LoadContext& cx) {
-  if (!j.contains("children")) return;
-  if (!j["children"].is_array()) return skip(cx, "\"children\" must be an array");
-  for (const Json& child : j["children"]) cx.attempt([&] { build(child, scene, parent, cx); });
+  const auto children = j.find("children");
+  if (children == j.end()) return;
+  if (!children->is_array()) return skip(cx, "\"children\" must be an array");
+  for (const Json& child : *children) cx.attempt([&] { build(child, scene, parent, cx); });
 }
 
 void applyOverrides(GameObject& root, const Json& j, LoadContext& cx) {
@@ -272,8 +279,9 @@ GameObject* build(const Json& j, Scene& scene, Node* parent, LoadContext& cx) {
   } else {
     o = &scene.createObject(j.value("name", std::string("GameObject")), parent);
     cx.where.object = o->node().path();
-    applyProperties(*o, j, cx);
-    if (j.contains("components")) applyComponents(*o, j["components"], cx, false);
+    applyProperties(*o, j, cx, true);
+    if (const auto components = j.find("components"); components != j.end())
+      applyComponents(*o, *components, cx, false);
     buildChildren(j, scene, &o->node(), cx);
   }
   cx.where = saved;
