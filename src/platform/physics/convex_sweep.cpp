@@ -5,7 +5,7 @@
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
-#include "platform/physics/segment_triangle.h"
+#include "platform/physics/segment_distance.h"
 
 namespace tp {
 namespace {

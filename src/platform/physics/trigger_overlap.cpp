@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/physics/segment_distance.h"
+
 namespace tp {
 namespace {
 
@@ -36,37 +38,9 @@ const btBoxShape* boxOf(const btCollisionObject& o) {
   return s->getShapeType() == BOX_SHAPE_PROXYTYPE ? static_cast<const btBoxShape*>(s) : nullptr;
 }
 
-/// Squared distance between two segments (Ericson, Real-Time Collision Detection 5.1.9).
-btScalar segmentDistance2(const Rounded& s, const Rounded& t) {
-  const btVector3 d1 = s.b - s.a, d2 = t.b - t.a, r = s.a - t.a;
-  const btScalar a = d1.length2(), e = d2.length2(), f = d2.dot(r);
-  btScalar u = 0, v = 0;
-  if (a <= SIMD_EPSILON && e <= SIMD_EPSILON) return r.length2();
-  if (a <= SIMD_EPSILON) {
-    v = std::clamp(f / e, btScalar(0), btScalar(1));
-  } else {
-    const btScalar c = d1.dot(r);
-    if (e <= SIMD_EPSILON) {
-      u = std::clamp(-c / a, btScalar(0), btScalar(1));
-    } else {
-      const btScalar b = d1.dot(d2), denom = a * e - b * b;
-      u = denom > SIMD_EPSILON ? std::clamp((b * f - c * e) / denom, btScalar(0), btScalar(1)) : 0;
-      v = (b * u + f) / e;
-      if (v < 0) {
-        v = 0;
-        u = std::clamp(-c / a, btScalar(0), btScalar(1));
-      } else if (v > 1) {
-        v = 1;
-        u = std::clamp((b - c) / a, btScalar(0), btScalar(1));
-      }
-    }
-  }
-  return ((s.a + d1 * u) - (t.a + d2 * v)).length2();
-}
-
 bool roundedOverlap(const Rounded& s, const Rounded& t) {
   const btScalar reach = s.radius + t.radius - kTriggerDepth;
-  return reach > 0 && segmentDistance2(s, t) <= reach * reach;
+  return reach > 0 && segmentDistance2(s.a, s.b, t.a, t.b) <= reach * reach;
 }
 
 /// A sphere against a box: how deep the sphere reaches in.

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/physics/convex_sweep.h"
-#include "platform/physics/segment_triangle.h"
+#include "platform/physics/segment_distance.h"
 
 namespace tp {
 namespace {

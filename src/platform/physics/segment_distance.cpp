@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/physics/segment_triangle.h"
+#include "platform/physics/segment_distance.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,7 +30,19 @@ btVector3 closestOnTriangle(const btVector3& p, const btVector3& a, const btVect
   return a + ab * (vb / sum) + ac * (vc / sum);
 }
 
-/// The squared distance between segments p1q1 and p2q2.
+/// Whether segment pq passes through the triangle.
+bool crosses(const btVector3& p, const btVector3& q, const btVector3& a, const btVector3& b, const btVector3& c) {
+  const btVector3 n = (b - a).cross(c - a);
+  const btScalar dp = n.dot(p - a), dq = n.dot(q - a);
+  if ((dp > 0 && dq > 0) || (dp < 0 && dq < 0) || dp == dq) return false;
+  const btVector3 x = p + (q - p) * (dp / (dp - dq));  // where pq meets the plane
+  const btScalar u = n.dot((b - a).cross(x - a)), v = n.dot((c - b).cross(x - b)), w = n.dot((a - c).cross(x - c));
+  return (u >= 0 && v >= 0 && w >= 0) || (u <= 0 && v <= 0 && w <= 0);
+}
+
+}  // namespace
+
+// Ericson, Real-Time Collision Detection 5.1.9.
 btScalar segmentDistance2(const btVector3& p1, const btVector3& q1, const btVector3& p2, const btVector3& q2) {
   const btVector3 d1 = q1 - p1, d2 = q2 - p2, r = p1 - p2;
   const btScalar a = d1.length2(), e = d2.length2(), f = d2.dot(r);
@@ -57,18 +69,6 @@ btScalar segmentDistance2(const btVector3& p1, const btVector3& q1, const btVect
   }
   return ((p1 + d1 * s) - (p2 + d2 * t)).length2();
 }
-
-/// Whether segment pq passes through the triangle.
-bool crosses(const btVector3& p, const btVector3& q, const btVector3& a, const btVector3& b, const btVector3& c) {
-  const btVector3 n = (b - a).cross(c - a);
-  const btScalar dp = n.dot(p - a), dq = n.dot(q - a);
-  if ((dp > 0 && dq > 0) || (dp < 0 && dq < 0) || dp == dq) return false;
-  const btVector3 x = p + (q - p) * (dp / (dp - dq));  // where pq meets the plane
-  const btScalar u = n.dot((b - a).cross(x - a)), v = n.dot((c - b).cross(x - b)), w = n.dot((a - c).cross(x - c));
-  return (u >= 0 && v >= 0 && w >= 0) || (u <= 0 && v <= 0 && w <= 0);
-}
-
-}  // namespace
 
 btScalar segmentTriangleDistance(const btVector3& p, const btVector3& q, const btVector3& a, const btVector3& b,
                                  const btVector3& c) {
