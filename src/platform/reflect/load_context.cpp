@@ -43,7 +43,7 @@ void LoadContext::runFixups() {
   nested_.clear();
   // Fix-ups may add fix-ups (event lists resolving their arguments).
   for (size_t i = 0; i < fixups_.size(); ++i) {
-    auto [at, fn] = fixups_[i];
+    auto [at, fn] = std::move(fixups_[i]);  // run once, and the list may grow meanwhile
     attempt([&fn = fn, &at = at] { fn(at); });
   }
   fixups_.clear();
