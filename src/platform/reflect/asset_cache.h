@@ -40,6 +40,10 @@ class AssetCache {
   AssetCache(std::string folder, std::string extension, Loader load, Reader read = {})
       : folder_(std::move(folder)), extension_(std::move(extension)), load_(std::move(load)), read_(std::move(read)) {}
 
+  ~AssetCache() { dropReading(); }
+  AssetCache(const AssetCache&) = delete;
+  AssetCache& operator=(const AssetCache&) = delete;
+
   const std::string& folder() const { return folder_; }
   std::filesystem::path directory() const { return dir_.empty() ? assets::root() / folder_ : dir_; }
   /// Reads from `dir` from now on (empty: the assets root's folder again).
@@ -101,6 +105,7 @@ class AssetCache {
     forgetIfMoved();
     if (auto ahead = reading_.find(name); ahead != reading_.end()) {
       ahead->second->cancel();
+      ahead->second->finish();
       reading_.erase(ahead);
     }
     entries_[std::move(name)] = std::move(asset);
@@ -127,8 +132,11 @@ class AssetCache {
     filledDir_ = dir_;
     filled_ = true;
   }
+  /// Reads not yet started never run; those under way are waited for, so that no
+  /// reader outlives what it was given.
   void dropReading() {
     for (auto& [name, read] : reading_) read->cancel();
+    for (auto& [name, read] : reading_) read->finish();
     reading_.clear();
   }
 
