@@ -6,6 +6,7 @@
 // - BM_GamePlaySceneLevel: the level under way (the task panel closed, the owner on
 //   his round), for information: the level's own frame has its own budget.
 //
+// FRAMES=N times exactly N frames of each (for comparing profiles of two builds).
 // Run without arguments it first launches itself REPEATS times (default 15; 0: none) to
 // time the first frame from launch, split into its parts: the program loading (dynamic
 // linking and the libraries' initialisers), the engine's and game's static
@@ -91,7 +92,10 @@ void reportFirstFrame() {
 }
 
 /// The frame timed, apart so that a profiler can be pointed at it alone.
-[[gnu::noinline]] void measuredFrame(Engine& engine) { engine.step(1.0 / 60); }
+[[gnu::noinline]] void measuredFrame(Engine& engine) {
+  engine.step(1.0 / 60);
+  benchmark::ClobberMemory();  // no tail call: a profiler sees the frame inside this function
+}
 
 struct GamePlay {
   Engine engine;
@@ -129,7 +133,6 @@ void BM_GamePlaySceneWaiting(benchmark::State& state) {
   if (!game.shown("/PanelCanvas/TaskPanel")) return state.SkipWithError("the task panel went away by itself");
   report(state, game, quiet);
 }
-BENCHMARK(BM_GamePlaySceneWaiting)->Unit(benchmark::kMicrosecond);
 
 /// The level under way: the task panel closed, the owner patrolling, nothing pressed.
 void BM_GamePlaySceneLevel(benchmark::State& state) {
@@ -142,7 +145,6 @@ void BM_GamePlaySceneLevel(benchmark::State& state) {
   for (auto _ : state) measuredFrame(game.engine);
   report(state, game, quiet);
 }
-BENCHMARK(BM_GamePlaySceneLevel)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
@@ -151,6 +153,13 @@ int main(int argc, char** argv) {
   std::printf("budgets: BM_GamePlaySceneWaiting <= 3 us, first frame from launch <= 10 ms "
               "(BM_GamePlaySceneLevel: for information)\n");
   reportFirstFrame();
+  // FRAMES=N: exactly N timed frames each, so that two builds' profiles count the same frames.
+  const char* frames = std::getenv("FRAMES");
+  for (auto [name, run] : {std::pair{"BM_GamePlaySceneWaiting", &BM_GamePlaySceneWaiting},
+                           std::pair{"BM_GamePlaySceneLevel", &BM_GamePlaySceneLevel}}) {
+    benchmark::internal::Benchmark* b = benchmark::RegisterBenchmark(name, run)->Unit(benchmark::kMicrosecond);
+    if (frames && std::atoi(frames) > 0) b->Iterations(std::atoi(frames));
+  }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

@@ -32,10 +32,17 @@ PoseValue readPose(const Node& node, CurveProperty property) {
 }
 
 void writePose(Node& node, CurveProperty property, const PoseValue& value) {
+  // A value the node holds already is not written: its watchers (colliders) hear nothing.
   switch (property) {
-    case CurveProperty::Position: node.setLocalPosition(value.vec); break;
-    case CurveProperty::Rotation: node.setLocalRotation(value.rot); break;
-    case CurveProperty::Scale: node.setLocalScale(value.vec); break;
+    case CurveProperty::Position:
+      if (node.localPosition() != value.vec) node.setLocalPosition(value.vec);
+      break;
+    case CurveProperty::Rotation:
+      if (node.localRotation() != glm::normalize(value.rot)) node.setLocalRotation(value.rot);
+      break;
+    case CurveProperty::Scale:
+      if (node.localScale() != value.vec) node.setLocalScale(value.vec);
+      break;
     case CurveProperty::Active: {
       bool active = value.vec.x >= 0.5f;
       if (node.gameObject().activeSelf() != active) node.gameObject().setActive(active);
@@ -61,15 +68,52 @@ void Curve::seal() {
   constant = !keys.empty();
   for (std::size_t i = 1; constant && i < keys.size(); ++i)
     constant = byRotation ? rotations[i] == rotations[0] : keys[i].value == keys[0].value;
+  spans.clear();
+  if (!byRotation || constant) return;
+  // As glm::slerp starts: the shorter way round, a mix when the keys nearly meet.
+  spans.resize(keys.size());
+  for (std::size_t i = 1; i < keys.size(); ++i) {
+    SlerpSpan& span = spans[i];
+    span.to = rotations[i];
+    float cosTheta = glm::dot(rotations[i - 1], rotations[i]);
+    if (cosTheta < 0.0f) {
+      span.to = -rotations[i];
+      cosTheta = -cosTheta;
+    }
+    span.linear = cosTheta > 1.0f - glm::epsilon<float>();
+    if (span.linear) continue;
+    span.angle = std::acos(cosTheta);
+    span.sinAngle = std::sin(span.angle);
+  }
 }
 
-glm::vec3 Curve::sample(float time) const {
+namespace {
+
+/// glm::slerp(from, key i, a) with the span's constants.
+glm::quat slerpSpan(const glm::quat& x, const Curve::SlerpSpan& s, float a) {
+  const glm::quat& z = s.to;
+  if (s.linear) return glm::quat(glm::mix(x.w, z.w, a), glm::mix(x.x, z.x, a), glm::mix(x.y, z.y, a), glm::mix(x.z, z.z, a));
+  return (std::sin((1.0f - a) * s.angle) * x + std::sin(a * s.angle) * z) / s.sinAngle;
+}
+
+}  // namespace
+
+std::size_t Curve::keyAfter(float time, std::uint32_t* cursor) const {
+  auto between = [&](std::size_t i) { return i >= 1 && i < keys.size() && keys[i - 1].time <= time && time < keys[i].time; };
+  if (cursor && between(*cursor)) return *cursor;
+  if (cursor && between(*cursor + std::size_t{1})) return ++*cursor;
+  auto next = std::upper_bound(keys.begin(), keys.end(), time, [](float t, const CurveKey& k) { return t < k.time; });
+  const auto i = static_cast<std::size_t>(next - keys.begin());
+  if (cursor) *cursor = static_cast<std::uint32_t>(i);
+  return i;
+}
+
+glm::vec3 Curve::sample(float time, std::uint32_t* cursor) const {
   if (keys.empty()) return glm::vec3(0.0f);
   if (constant) return keys.front().value;
   if (time <= keys.front().time) return keys.front().value;
   if (time >= keys.back().time) return keys.back().value;
-  auto next = std::upper_bound(keys.begin(), keys.end(), time,
-                               [](float t, const CurveKey& k) { return t < k.time; });
+  auto next = keys.begin() + static_cast<std::ptrdiff_t>(keyAfter(time, cursor));
   auto prev = next - 1;
   if (property == CurveProperty::Active || step) return prev->value;
   float span = next->time - prev->time;
@@ -77,20 +121,19 @@ glm::vec3 Curve::sample(float time) const {
   return glm::mix(prev->value, next->value, f);
 }
 
-PoseValue Curve::samplePose(float time) const {
+PoseValue Curve::samplePose(float time, std::uint32_t* cursor) const {
   PoseValue v;
   if (!rotations.empty() && rotations.size() == keys.size()) {
     if (constant || time <= keys.front().time) return v.rot = rotations.front(), v;
     if (time >= keys.back().time) return v.rot = rotations.back(), v;
-    auto next = std::upper_bound(keys.begin(), keys.end(), time,
-                                 [](float t, const CurveKey& k) { return t < k.time; });
-    std::size_t i = static_cast<std::size_t>(next - keys.begin());
+    const std::size_t i = keyAfter(time, cursor);
     float span = keys[i].time - keys[i - 1].time;
     float f = step ? 0.0f : (span > 0 ? (time - keys[i - 1].time) / span : 1.0f);
-    v.rot = glm::slerp(rotations[i - 1], rotations[i], f);
+    v.rot = spans.size() == keys.size() ? slerpSpan(rotations[i - 1], spans[i], f)
+                                         : glm::slerp(rotations[i - 1], rotations[i], f);
     return v;
   }
-  glm::vec3 s = sample(time);
+  glm::vec3 s = sample(time, cursor);
   if (property == CurveProperty::Rotation)
     v.rot = eulerDegrees(s);
   else

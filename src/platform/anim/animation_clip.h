@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,8 @@ struct PoseValue {
 
 /// The property's current value on `node`.
 PoseValue readPose(const Node& node, CurveProperty property);
-/// Writes the value; the active flag changes only when it differs.
+/// Writes the value when the node holds another (a rotation as normalised),
+/// so that an unchanged pose tells the node's watchers nothing.
 void writePose(Node& node, CurveProperty property, const PoseValue& value);
 /// a at t = 0, b at t = 1: linear for vectors, shortest-arc slerp for
 /// rotations; the active flag takes whichever side weighs more.
@@ -57,12 +59,25 @@ struct Curve {
   bool step = false;
   /// Every key holds one value (set by seal()), so sampling returns it as it is.
   bool constant = false;
+  /// The slerp between rotation keys i - 1 and i, worked out once by seal():
+  /// sampling then gives what glm::slerp gives, without its acos and one sine.
+  struct SlerpSpan {
+    glm::quat to{1, 0, 0, 0};  // key i, negated when that is the shorter way
+    bool linear = false;       // the keys are too close for a slerp: mixed
+    float angle = 0;
+    float sinAngle = 0;
+  };
+  std::vector<SlerpSpan> spans;  // spans[i] for keys i - 1, i; spans[0] unused
 
   /// Notes what the keys allow sampling to skip; call once they are all in.
   void seal();
-  glm::vec3 sample(float time) const;
-  PoseValue samplePose(float time) const;
+  /// `cursor` (optional) keeps the key last found, where a clip played
+  /// forward finds the next one without a search; any value is safe.
+  glm::vec3 sample(float time, std::uint32_t* cursor = nullptr) const;
+  PoseValue samplePose(float time, std::uint32_t* cursor = nullptr) const;
   float endTime() const { return keys.empty() ? 0.0f : keys.back().time; }
+  /// The first key after `time`, which lies strictly between the first and the last key's.
+  std::size_t keyAfter(float time, std::uint32_t* cursor) const;
 
   static Curve parse(const AssetField& field);
 };

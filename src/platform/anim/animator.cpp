@@ -51,6 +51,7 @@ void Animator::reset() {
   values_.clear();
   layers_.clear();
   slots_.clear();
+  sampled_.clear();
   bound_ = false;
   warned_.clear();
   if (!controller_) return;
@@ -65,6 +66,7 @@ void Animator::reset() {
 
 void Animator::bindNodes() {
   slots_.clear();
+  sampled_.clear();
   bound_ = true;
   if (!controller_) return;
   std::string missing;
@@ -291,35 +293,70 @@ void Animator::stepLayer(size_t index, float dt) {
 }
 
 void Animator::sampleState(const AnimatorState& state, float time, std::vector<PoseValue>& out,
-                           std::vector<char>& has) const {
+                           std::vector<char>* has, std::vector<std::uint32_t>& cursors) {
   if (!state.clip) return;
   float t = state.clip->clipTime(time);
   for (size_t i = 0; i < state.clip->curves.size(); ++i) {
     int slot = state.curveSlots[i];
-    out[slot] = state.clip->curves[i].samplePose(t);
-    has[slot] = 1;
+    out[slot] = state.clip->curves[i].samplePose(t, &cursors[slot]);
+    if (has) (*has)[slot] = 1;
   }
 }
 
+bool Animator::poseIsCurrent() {
+  const AnimatorController& c = *controller_;
+  inputs_.resize(layers_.size());
+  for (size_t l = 0; l < layers_.size(); ++l) {
+    const LayerRun& run = layers_[l];
+    const float weight = l == 0 ? 1.0f : run.weight;
+    SampleInputs& in = inputs_[l];
+    in = SampleInputs{};
+    if (weight <= 0) continue;
+    auto clipTime = [&](int state, float time) {
+      const AnimationClip* clip = c.layers[l].states[state].clip.get();
+      return clip ? clip->clipTime(time) : 0.0f;
+    };
+    in.state = run.state;
+    in.clipTime = clipTime(run.state, run.time);
+    in.weight = weight;
+    if (run.next >= 0) {
+      in.next = run.next;
+      in.nextClipTime = clipTime(run.next, run.nextTime);
+      in.fade = run.fade / run.fadeDuration;
+    }
+  }
+  if (!sampled_.empty() && sampled_ == inputs_) return true;
+  sampled_ = inputs_;
+  return false;
+}
+
 void Animator::samplePose() {
+  if (poseIsCurrent()) return;
   const AnimatorController& c = *controller_;
   const size_t n = c.slots.size();
   pose_.resize(n);
   from_.resize(n);
   to_.resize(n);
+  fromCursors_.resize(n);
+  toCursors_.resize(n);
   for (size_t s = 0; s < n; ++s) pose_[s] = slots_[s].rest;
   for (size_t l = 0; l < c.layers.size(); ++l) {
     const LayerRun& run = layers_[l];
     float weight = l == 0 ? 1.0f : run.weight;
     if (weight <= 0) continue;
     const AnimatorLayer& layer = c.layers[l];
-    hasFrom_.assign(n, 0);
-    sampleState(layer.states[run.state], run.time, from_, hasFrom_);
     bool fading = run.next >= 0;
+    if (l == 0 && !fading && layer.inMask.empty()) {
+      // The base layer counts fully: its keys are the pose, the rest stays where they have none.
+      sampleState(layer.states[run.state], run.time, pose_, nullptr, fromCursors_);
+      continue;
+    }
+    hasFrom_.assign(n, 0);
+    sampleState(layer.states[run.state], run.time, from_, &hasFrom_, fromCursors_);
     float f = fading ? run.fade / run.fadeDuration : 0.0f;
     if (fading) {
       hasTo_.assign(n, 0);
-      sampleState(layer.states[run.next], run.nextTime, to_, hasTo_);
+      sampleState(layer.states[run.next], run.nextTime, to_, &hasTo_, toCursors_);
     }
     for (size_t s = 0; s < n; ++s) {
       if (!layer.inMask.empty() && !layer.inMask[s]) continue;
@@ -344,14 +381,19 @@ void Animator::advance(float dt) {
   samplePose();
   // Transforms first; active flags last, since activation runs callbacks
   // that may change this animator (the held controller keeps the data alive).
+  const std::vector<AnimatedSlot>& slots = controller_->slots;
+  const size_t n = std::min(slots.size(), slots_.size());
+  bool anyActive = false;
+  for (size_t s = 0; s < n; ++s) {
+    const CurveProperty property = slots[s].property;
+    if (property == CurveProperty::Active) anyActive = true;
+    else if (Node* node = slots_[s].node.get()) writePose(*node, property, pose_[s]);
+  }
+  if (!anyActive) return;
   AnimatorControllerAsset keep = controller_;
-  const size_t n = keep->slots.size();
-  for (int pass = 0; pass < 2; ++pass)
-    for (size_t s = 0; s < n && s < slots_.size() && keep == controller_; ++s) {
-      CurveProperty property = keep->slots[s].property;
-      if ((property == CurveProperty::Active) != (pass == 1)) continue;
-      if (Node* node = slots_[s].node.get()) writePose(*node, property, pose_[s]);
-    }
+  for (size_t s = 0; s < n && s < slots_.size() && keep == controller_; ++s)
+    if (keep->slots[s].property == CurveProperty::Active)
+      if (Node* node = slots_[s].node.get()) writePose(*node, CurveProperty::Active, pose_[s]);
 }
 
 }  // namespace tp

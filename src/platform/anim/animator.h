@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
+#include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
@@ -92,6 +93,16 @@ class Animator : public Component {
     Ref<Node> node;
     PoseValue rest;
   };
+  /// What a layer's sampled pose depends on: equal inputs sample equal poses.
+  struct SampleInputs {
+    int state = -1;  // -1: the layer weighs nothing
+    float clipTime = 0;
+    int next = -1;
+    float nextClipTime = 0;
+    float fade = 0;
+    float weight = 0;
+    bool operator==(const SampleInputs&) const = default;
+  };
 
   // Single-argument forms for event lists.
   void playOp(const std::string& state) { play(state); }
@@ -108,7 +119,11 @@ class Animator : public Component {
   void startTransition(LayerRun& run, int to, float duration);
   void stepLayer(size_t index, float dt);
   void samplePose();
-  void sampleState(const AnimatorState& state, float time, std::vector<PoseValue>& out, std::vector<char>& has) const;
+  /// Whether pose_ was sampled from what the layers are at now.
+  bool poseIsCurrent();
+  /// Writes the state's keys into `out`, marking them in `has` when given.
+  void sampleState(const AnimatorState& state, float time, std::vector<PoseValue>& out, std::vector<char>* has,
+                   std::vector<std::uint32_t>& cursors);
   void warnOnce(const std::string& key, const std::string& message);
   std::string label() const;
 
@@ -122,6 +137,10 @@ class Animator : public Component {
   // Scratch buffers for sampling, kept to avoid per-frame allocation.
   std::vector<PoseValue> pose_, from_, to_;
   std::vector<char> hasFrom_, hasTo_;
+  std::vector<std::uint32_t> fromCursors_, toCursors_;  // per slot: the key its curve found last
+  // The layers' inputs pose_ was sampled from (a held pose, a closed door, a
+  // clip played out, is not sampled again); cleared when the slots are bound.
+  std::vector<SampleInputs> sampled_, inputs_;
 };
 
 }  // namespace tp

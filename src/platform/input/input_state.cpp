@@ -43,6 +43,7 @@ void InputState::setPointer(glm::vec2 position) {
   if (!std::isfinite(position.x) || !std::isfinite(position.y)) return;
   if (position != rawPosition_) fingerLifted_ = false;
   rawPosition_ = position;
+  pointerPlaced_ = true;
 }
 
 void InputState::pressPointer(int button) {
@@ -279,7 +280,7 @@ std::optional<float> InputState::axisRaw(std::string_view name) const {
 
 PointerFrame InputState::pointerFrame() const {
   PointerFrame frame{position_, delta_, buttons_[0].down, buttons_[0].held, buttons_[0].up};
-  frame.hovers = !fingerLifted_;
+  frame.hovers = pointerPlaced_ && !fingerLifted_;
   return frame;
 }
 

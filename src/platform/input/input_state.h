@@ -163,6 +163,7 @@ class InputState {
   std::vector<Touch> touches_;
   std::optional<std::int64_t> primaryFinger_;
   bool fingerLifted_ = false;  // the pointer rests where a finger left it
+  bool pointerPlaced_ = false;  // a position was ever reported (mouse motion, a touch)
   glm::vec2 fedLook_{0.0f};
 };
 

@@ -26,8 +26,10 @@ struct PointerFrame {
   bool held = false;      ///< is down now
   bool released = false;  ///< went up this frame
   int pointerId = 0;      ///< 0: the primary pointer; other fingers have their own
-  /// Whether the pointer hovers over what lies under it: a mouse always, a
-  /// finger only while it touches the screen.
+  /// Whether the pointer hovers over what lies under it: a mouse once its
+  /// position was reported, a finger only while it touches the screen. A
+  /// pointer that neither hovers nor is pressed, held or released is over
+  /// nothing, in the UI as for colliders, and nothing is cast for it.
   bool hovers = true;
 };
 

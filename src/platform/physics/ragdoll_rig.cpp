@@ -74,6 +74,7 @@ void RagdollRig::addBone(Node& bone, BodyId parent) {
   shape.layer = kIgnoreRaycastLayer;  // a limp body never blocks sight; rays name no bone
   Bone b;
   b.node = Ref<Node>(&bone);
+  b.placed = pose;
   b.collider = world.addCollider(shape);
   BodyDesc body;
   body.mass = boneMass;
@@ -115,8 +116,8 @@ void RagdollRig::setLimp(bool limp) {
   if (limp == limp_) return;
   limp_ = limp;
   PhysicsWorld& world = PhysicsSystem::get().world();
-  for (const Bone& b : bones_) {
-    if (!limp && b.node) world.setBodyPose(b.body, nodePose(*b.node));
+  for (Bone& b : bones_) {
+    if (!limp && b.node) world.setBodyPose(b.body, b.placed = nodePose(*b.node));
     world.setKinematic(b.body, !limp);
   }
 }
@@ -125,8 +126,10 @@ void RagdollRig::fixedUpdate() {
   setLimp(!animated());
   if (limp_) return;
   PhysicsWorld& world = PhysicsSystem::get().world();
-  for (const Bone& b : bones_)
-    if (b.node) world.setBodyPose(b.body, nodePose(*b.node));
+  // A bone the animation holds still (several steps of one frame, a held pose) is not placed again.
+  for (Bone& b : bones_)
+    if (b.node)
+      if (const Pose p = nodePose(*b.node); !(p == b.placed)) world.setBodyPose(b.body, b.placed = p);
 }
 
 void RagdollRig::update() {

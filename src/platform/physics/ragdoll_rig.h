@@ -54,6 +54,7 @@ class RagdollRig : public Component {
     ColliderId collider;
     BodyId body;
     JointId joint;
+    Pose placed;  // where its kinematic body was last put
   };
   void build();
   void addBone(Node& node, BodyId parent);

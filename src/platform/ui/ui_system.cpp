@@ -319,7 +319,9 @@ void UISystem::pointer(int id, glm::vec2 position, bool held) {
 bool UISystem::handlePointerFrame(const PointerFrame& f) {
   const int id = f.pointerId;
   PointerState& p = pointers_[id];
-  Ref<GameObject> hit(topmostAt(f.position));
+  // A pointer that neither hovers nor presses (never placed, a lifted finger) is over nothing.
+  const bool over = f.hovers || f.pressed || f.held || f.released;
+  Ref<GameObject> hit(over ? topmostAt(f.position) : nullptr);
   // A release before a press within the frame (up, then down again).
   if (p.held && f.released && f.pressed) process(p, id, f.position, false, hit.get());
   if (f.pressed && !p.held) process(p, id, f.position, true, hit.get());

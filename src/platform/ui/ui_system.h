@@ -87,7 +87,8 @@ class UISystem : public EngineSystem {
   void pointer(int id, glm::vec2 position, bool held);
   /// The input step's call: runs the frame's press, moves and release of one
   /// pointer (the primary pointer 0, or a finger's); true when the UI takes
-  /// the pointer this frame.
+  /// the pointer this frame. A pointer that does not hover and is not
+  /// pressed, held or released is over nothing (its elements get their exit).
   bool handlePointerFrame(const PointerFrame& frame);
   /// Whether the hold of pointer `id` that is going on (or just ended)
   /// began on a UI element.

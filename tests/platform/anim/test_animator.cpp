@@ -176,6 +176,55 @@ TEST_F(AnimatorTest, AHigherLayerBlendsOverTheBaseByItsWeight) {
   }
 }
 
+TEST_F(AnimatorTest, AHeldPoseStaysOnItsNodesAndMovesAgainWhenItsClipDoes) {
+  Animator& a = makeHero();
+  frames(2);
+  body(a).setLocalPosition({5, 5, 5});  // game code moves a bone the animator holds still
+  frames(1);
+  EXPECT_EQ(body(a).localPosition(), glm::vec3(0)) << "the held pose is put back";
+  a.setLayerWeight(1, 0.5f);  // a weight is an input of the pose too
+  frames(1);
+  EXPECT_NEAR(angleBetween(arm(a).localRotation(), eulerDegrees({0, 45, 0})), 0.0f, 0.05f);
+  a.play("Land");
+  frames(8);  // 1 s: held at its last key since 0.5 s
+  EXPECT_NEAR(body(a).localPosition().y, -2.0f, 1e-4f);
+  body(a).setLocalPosition({0, 3, 0});
+  frames(1);
+  EXPECT_NEAR(body(a).localPosition().y, -2.0f, 1e-4f);
+  a.play("Land");  // from its start again: the same state, another time
+  frames(1);
+  EXPECT_NEAR(body(a).localPosition().y, -0.5f, 1e-4f);
+  a.play("Walk");
+  for (float x : {1.0f, 2.0f, 3.0f}) {
+    frames(1);
+    EXPECT_NEAR(body(a).localPosition().x, x, 1e-4f);
+  }
+}
+
+/// Counts the change reports of the nodes it watches.
+struct ChangeCount {
+  static int& count() {
+    static int n = 0;
+    return n;
+  }
+  static void hook(Node&) { ++count(); }
+};
+
+TEST_F(AnimatorTest, AnUnchangedPoseTellsTheNodesWatchersNothing) {
+  Animator& a = makeHero();
+  Node::setChangeHook(&ChangeCount::hook);
+  body(a).addWatch(1);
+  frames(1);
+  ChangeCount::count() = 0;
+  frames(3);
+  EXPECT_EQ(ChangeCount::count(), 0) << "Idle holds the body still";
+  a.play("Walk");
+  frames(3);
+  EXPECT_EQ(ChangeCount::count(), 3) << "one report a frame while it walks";
+  body(a).addWatch(-1);
+  Node::setChangeHook(nullptr);
+}
+
 TEST_F(AnimatorTest, LayerWeightsAreClampedAndUnknownLayersWarn) {
   Animator& a = makeHero();
   EXPECT_EQ(a.layerCount(), 2);

@@ -55,6 +55,53 @@ TEST(CurveSampling, KeysThatDifferAnywhereAreInterpolated) {
   EXPECT_EQ(move.samplePose(0.25f).vec, glm::vec3(0));
 }
 
+TEST(CurveSampling, SealedRotationsSampleExactlyAsASlerpOfTheirKeys) {
+  const glm::quat a = glm::normalize(glm::quat(0.9f, 0.1f, 0.3f, -0.2f));
+  struct Case {
+    const char* what;
+    glm::quat b;
+    bool step;
+  };
+  const Case cases[] = {
+      {"a quarter turn", a * glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)), false},
+      {"the other sign, the shorter way", -(a * glm::angleAxis(glm::radians(30.0f), glm::vec3(1, 0, 0))), false},
+      {"keys nearly equal", glm::normalize(a + glm::quat(0, 1e-5f, 0, 0)), false},
+      {"a half turn", a * glm::angleAxis(glm::radians(179.0f), glm::vec3(0, 0, 1)), false},
+      {"held until the next key", a * glm::angleAxis(glm::radians(60.0f), glm::vec3(0, 1, 0)), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Curve curve = rotationCurve({a, c.b, a});
+    curve.step = c.step;
+    ASSERT_FALSE(curve.constant);
+    for (float t : {0.0f, 0.1f, 0.25f, 0.4999f, 0.5f, 0.61f, 0.9f, 1.0f}) {
+      SCOPED_TRACE(t);
+      const bool first = t < 0.5f;
+      const float from = first ? 0.0f : 0.5f;
+      const float f = c.step ? 0.0f : (t - from) / 0.5f;
+      const glm::quat want = t <= 0.0f || t >= 1.0f ? a : first ? glm::slerp(a, c.b, f) : glm::slerp(c.b, a, f);
+      EXPECT_EQ(curve.samplePose(t).rot, want);
+    }
+  }
+}
+
+TEST(CurveSampling, ACursorFindsTheKeysASearchFinds) {
+  const glm::quat a(1, 0, 0, 0), b = glm::angleAxis(glm::radians(80.0f), glm::vec3(0, 1, 0));
+  const Curve turn = rotationCurve({a, b, b, a, b});
+  Curve move = positionCurve({{0, 0, 0}, {1, 0, 0}, {1, 0, 0}, {3, 2, 1}, {0, 0, 4}});
+  move.keys[2].time = move.keys[1].time;  // two keys at one time
+  // Forward in small steps, over the keys, backwards, a jump, a wrap to the start.
+  const float times[] = {0.0f, 0.1f, 0.2f, 0.5f, 0.5f, 0.74f, 1.0f, 1.3f, 1.9f, 1.2f, 0.3f, 1.99f, 0.01f, 2.5f, 0.6f};
+  for (std::uint32_t start : {0u, 1u, 3u, 4u, 99u, 0xffffffffu}) {
+    std::uint32_t turnCursor = start, moveCursor = start;
+    for (float t : times) {
+      SCOPED_TRACE(std::to_string(start) + " at " + std::to_string(t));
+      EXPECT_EQ(turn.samplePose(t, &turnCursor).rot, turn.samplePose(t).rot);
+      EXPECT_EQ(move.samplePose(t, &moveCursor).vec, move.samplePose(t).vec);
+    }
+  }
+}
+
 TEST(CurveSampling, AnUnsealedCurveSamplesItsKeys) {
   Curve c;
   c.property = CurveProperty::Position;

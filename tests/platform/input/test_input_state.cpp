@@ -52,6 +52,27 @@ TEST(InputState, PointerDeltaIsTheMoveSinceTheLastFrame) {
   EXPECT_EQ(s.pointerDelta(), glm::vec2(0));
 }
 
+TEST(InputState, APointerHoversOnceItIsPlacedAndNotAfterAFingerLifts) {
+  InputState s;
+  auto hovers = [&] {
+    s.beginFrame(kFrame);
+    return s.pointerFrame().hovers;
+  };
+  EXPECT_FALSE(hovers()) << "never placed";
+  s.pressPointer(0);
+  EXPECT_FALSE(hovers()) << "a press alone places nothing";
+  s.releasePointer(0);
+  s.setPointer({0, 0});
+  EXPECT_TRUE(hovers()) << "placed, even where it rested";
+  s.touchDown(1, {50, 50});
+  EXPECT_TRUE(hovers());
+  s.touchUp(1, {50, 50});
+  EXPECT_FALSE(hovers());
+  EXPECT_FALSE(hovers());
+  s.setPointer({60, 50});  // the mouse moves
+  EXPECT_TRUE(hovers());
+}
+
 TEST(InputState, KeysAreCaseInsensitive) {
   InputState s;
   s.setKey("Space", true);

@@ -181,6 +181,18 @@ TEST_F(Picking, HoverEntersOnceIsOverEveryFrameAndExitsWhenThePointerMovesOff) {
   EXPECT_EQ(frame(), Lines{}) << "an object that went inactive hears nothing";
 }
 
+TEST_F(Picking, APointerNeverPlacedHoversNothingUntilItIsPlaced) {
+  tool.addComponent<HoverProbe>();
+  wall.addComponent<HoverProbe>();  // the wall fills the screen, the origin too
+  Input::state();                   // the input step runs from now on, as in a game that reads input
+  EXPECT_EQ(frame(), Lines{});
+  EXPECT_EQ(frame(), Lines{});
+  Input::setPointer({640, 360});
+  EXPECT_EQ(frame(), (Lines{"Tool.enter", "Tool.over"}));
+  Input::setPointer({0, 0});
+  EXPECT_EQ(frame(), (Lines{"Tool.exit", "Wall.enter", "Wall.over"})) << "placed at the origin, it hovers there";
+}
+
 TEST_F(Picking, AFingerHoversOnlyWhileItTouchesTheScreen) {
   tool.addComponent<HoverProbe>();
   Input::touchDown(7, {640, 360});

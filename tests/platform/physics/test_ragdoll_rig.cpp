@@ -75,6 +75,30 @@ TEST_F(RagdollChain, KinematicBonesFollowTheAnimatedNodes) {
   EXPECT_NEAR(bones[2]->position().x, 7.0f, 1e-4f);
 }
 
+TEST_F(RagdollChain, KinematicBonesHeldStillFollowOnceTheyMoveAgainAfterAFall) {
+  rig();
+  frames(30);  // held still: nothing to place
+  bones[0]->setPosition({5, 2, 5});
+  frames(2);
+  EXPECT_FALSE(PhysicsSystem::get().world().overlapSphere(bones[2]->position(), 0.05f, kAllLayers).empty());
+  // Limp, fallen, animated again where it lies; then back to the very pose of before.
+  std::vector<std::pair<glm::vec3, glm::quat>> before;
+  for (Node* n : bones) before.emplace_back(n->localPosition(), n->localRotation());
+  animator->setEnabled(false);
+  frames(60);
+  animator->setEnabled(true);
+  frames(1);
+  ASSERT_FALSE(rig_->limp());
+  for (size_t i = 0; i < bones.size(); ++i) {
+    bones[i]->setLocalPosition(before[i].first);
+    bones[i]->setLocalRotation(before[i].second);
+  }
+  frames(2);
+  const glm::vec3 b = bones[2]->position();
+  EXPECT_NEAR(b.x, 7.0f, 1e-4f);
+  EXPECT_FALSE(PhysicsSystem::get().world().overlapSphere(b, 0.05f, kAllLayers).empty()) << "the body came back too";
+}
+
 struct FallCase {
   const char* name;
   std::vector<std::string> hinges;
