@@ -190,9 +190,7 @@ void applyOverrides(GameObject& root, const Json& j, LoadContext& cx) {
   }
 }
 
-/// The root object of prefab `name`, read with its file's location.
-/// Prefab files as read, so that a door placed thirty times is parsed once.
-/// A file that fails to read is not kept: the next load reports it again.
+/// A prefab file and what it names; read on the loading thread or ahead, on a worker.
 std::shared_ptr<const PrefabFile> readPrefabFile(const std::string& name, const std::filesystem::path& file) {
   auto read = std::make_shared<PrefabFile>();
   read->json = assets::readJsonFile(file, "prefabs/" + name + ".json");
@@ -200,6 +198,8 @@ std::shared_ptr<const PrefabFile> readPrefabFile(const std::string& name, const 
   return read;
 }
 
+/// Prefab files as read, so that a door placed thirty times is parsed once.
+/// A file that fails to read is not kept: the next load reports it again.
 AssetCache<const PrefabFile>& prefabFiles() {
   static AssetCache<const PrefabFile> files("prefabs", ".json", readPrefabFile, readPrefabFile);
   return files;
@@ -220,7 +220,8 @@ void readAhead(const NamedAssets& names, bool nested) {
     for (auto it = names.models.rbegin(); it != names.models.rend(); ++it) modelPrefetch()(*it, true);
 }
 
-/// The prefab's root object, held by its file as cached (never copied: a level's file is large).
+/// The root object of prefab `name`, read with its file's location; held by its file as
+/// cached (never copied: a level's file is large).
 std::shared_ptr<const Json> readPrefab(const std::string& name, const LoadContext& cx) {
   const std::string file = "prefabs/" + name + ".json";
   for (const LoadContext* c = &cx; c; c = c->outer) {
