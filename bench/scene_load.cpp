@@ -3,7 +3,9 @@
 // prefabs, every object and component, and the navmesh of the house's
 // colliders (loaded from its bake when that matches them, as the shipped
 // scene's does). Budget: <= 150 ms (Release), models already read (the menus
-// before it read them) or read afresh.
+// before it read them) or read afresh (ahead, on the load's workers). Prefab files
+// stay read between loads, so a program's first load (bench_gameplay_scene's first
+// frame) costs more than these.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "platform/core/json_text.h"
 
+#include <sstream>
 #include <stdexcept>
+#include <string>
 
 namespace tp::json {
 namespace {
@@ -45,11 +47,41 @@ bool append(const Json& value, std::string& out, std::size_t limit) {
   return out.size() < limit;
 }
 
+/// Whether some array or object in `text` opens deeper than kMaxDepth, counting brackets
+/// outside strings. Up to the first fault in bad text this is the parser's own count, so
+/// text this passes never trips the guard, and is parsed without a callback on every value.
+bool nestsDeeperThanLimit(std::string_view text) {
+  int depth = 0;
+  bool inString = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') ++i;
+      else if (c == '"') inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > kMaxDepth) return true;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
-Json parse(std::istream& in) { return Json::parse(in, depthGuard()); }
+// Read whole, then parsed from memory: much quicker than from the stream.
+Json parse(std::istream& in) {
+  std::ostringstream text;
+  if (in.peek() != std::char_traits<char>::eof()) text << in.rdbuf();
+  return parse(text.view());
+}
 
-Json parse(std::string_view text) { return Json::parse(text.begin(), text.end(), depthGuard()); }
+Json parse(std::string_view text) {
+  if (nestsDeeperThanLimit(text)) return Json::parse(text.begin(), text.end(), depthGuard());
+  return Json::parse(text.begin(), text.end());
+}
 
 std::string excerpt(const Json& value, std::size_t maxChars) {
   std::string out;

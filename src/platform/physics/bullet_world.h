@@ -23,14 +23,21 @@ inline Pose toPose(const btTransform& t) { return {toGlm(t.getOrigin()), toGlm(t
 /// pointer the record.
 enum ProxyKind : int { kColliderProxy = 1, kBodyProxy = 2 };
 
+/// A triangle mesh at one scale and its BVH, shared by every collider whose
+/// scaled triangles are the same (see physics_world.cpp, sharedMesh).
+struct MeshShapeData {
+  std::vector<btScalar> vertices;  // x, y, z per vertex, scale applied
+  std::vector<int> indices;
+  btTriangleIndexVertexArray arrays;
+  std::unique_ptr<btBvhTriangleMeshShape> owner;  // holds the BVH
+};
+
 struct ColliderRec {
   ColliderId id;
   std::uint64_t serial = 0;  // creation order: stable event order
   btCollisionObject object;
   std::unique_ptr<btCollisionShape> shape;
-  std::unique_ptr<btTriangleIndexVertexArray> meshArrays;
-  std::vector<btScalar> meshVertices;
-  std::vector<int> meshIndices;
+  std::shared_ptr<const MeshShapeData> mesh;  // triangle meshes only
   ShapeDesc desc;
   btTransform centerOffset = btTransform::getIdentity();
   Pose pose;  // the owner's world pose

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <sstream>
+#include <string_view>
+#include <unordered_map>
 
 #include "platform/core/assert.h"
 #include "platform/physics/bullet_world.h"
@@ -95,12 +97,54 @@ std::string shapeProblem(const ShapeDesc& d) {
 
 namespace {
 
+std::size_t meshKey(const std::vector<btScalar>& vertices, const std::vector<int>& indices) {
+  const auto bytes = [](const auto& v) {
+    return std::hash<std::string_view>{}(
+        std::string_view(reinterpret_cast<const char*>(v.data()), v.size() * sizeof(v[0])));
+  };
+  return bytes(vertices) * 31 + bytes(indices);
+}
+
+/// The BVH of a triangle mesh at a scale, built once while any collider uses it: the
+/// same piece of furniture placed many times shares one. Keyed by the scaled triangles
+/// themselves, so a collider never gets another mesh's tree.
+std::shared_ptr<const MeshShapeData> sharedMesh(std::vector<btScalar> vertices, std::vector<int> indices) {
+  static std::unordered_map<std::size_t, std::vector<std::weak_ptr<const MeshShapeData>>> built;
+  std::vector<std::weak_ptr<const MeshShapeData>>& bucket = built[meshKey(vertices, indices)];
+  std::erase_if(bucket, [](const auto& w) { return w.expired(); });
+  for (const auto& w : bucket)
+    if (auto held = w.lock(); held && held->vertices == vertices && held->indices == indices) return held;
+  auto m = std::make_shared<MeshShapeData>();
+  m->vertices = std::move(vertices);
+  m->indices = std::move(indices);
+  btIndexedMesh part;
+  part.m_numTriangles = int(m->indices.size() / 3);
+  part.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(m->indices.data());
+  part.m_triangleIndexStride = 3 * sizeof(int);
+  part.m_numVertices = int(m->vertices.size() / 3);
+  part.m_vertexBase = reinterpret_cast<const unsigned char*>(m->vertices.data());
+  part.m_vertexStride = 3 * sizeof(btScalar);
+  part.m_indexType = PHY_INTEGER;
+  part.m_vertexType = PHY_FLOAT;
+  m->arrays.addIndexedMesh(part, PHY_INTEGER);
+  // The bounds of the triangles' corners, as Bullet would find them through six walks
+  // over every triangle; every shape on these arrays takes them.
+  btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
+  for (const int i : m->indices) {
+    const btVector3 v(m->vertices[3 * i], m->vertices[3 * i + 1], m->vertices[3 * i + 2]);
+    lo.setMin(v);
+    hi.setMax(v);
+  }
+  m->arrays.setPremadeAabb(lo, hi);
+  m->owner = std::make_unique<btBvhTriangleMeshShape>(&m->arrays, true);
+  bucket.push_back(m);
+  return m;
+}
+
 /// Builds the Bullet shape of a collider (scale applied); false when bad.
 bool buildShape(ColliderRec& c) {
   c.shape.reset();
-  c.meshArrays.reset();
-  c.meshVertices.clear();
-  c.meshIndices.clear();
+  c.mesh.reset();
   const ShapeDesc& d = c.desc;
   c.centerOffset = btTransform(btQuaternion::getIdentity(), toBt(d.center * d.scale));
   if (!shapeProblem(d).empty()) return false;
@@ -123,31 +167,26 @@ bool buildShape(ColliderRec& c) {
     }
     case ShapeKind::Mesh: {
       const ColliderMesh& m = *d.mesh;
-      c.meshVertices.reserve(m.vertices.size() * 3);
+      std::vector<btScalar> vertices;
+      vertices.reserve(m.vertices.size() * 3);
       for (const auto& v : m.vertices) {
         const glm::vec3 p = v * d.scale;
-        c.meshVertices.insert(c.meshVertices.end(), {p.x, p.y, p.z});
+        vertices.insert(vertices.end(), {p.x, p.y, p.z});
       }
       if (d.convex) {
-        auto hull = std::make_unique<btConvexHullShape>(c.meshVertices.data(), int(m.vertices.size()),
+        // The hull keeps its own copy of the points.
+        auto hull = std::make_unique<btConvexHullShape>(vertices.data(), int(m.vertices.size()),
                                                         int(3 * sizeof(btScalar)));
         hull->setMargin(kHullMargin);
         c.shape = std::move(hull);
         break;
       }
-      c.meshIndices.assign(m.indices.begin(), m.indices.end());
-      btIndexedMesh part;
-      part.m_numTriangles = int(c.meshIndices.size() / 3);
-      part.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(c.meshIndices.data());
-      part.m_triangleIndexStride = 3 * sizeof(int);
-      part.m_numVertices = int(m.vertices.size());
-      part.m_vertexBase = reinterpret_cast<const unsigned char*>(c.meshVertices.data());
-      part.m_vertexStride = 3 * sizeof(btScalar);
-      part.m_indexType = PHY_INTEGER;
-      part.m_vertexType = PHY_FLOAT;
-      c.meshArrays = std::make_unique<btTriangleIndexVertexArray>();
-      c.meshArrays->addIndexedMesh(part, PHY_INTEGER);
-      c.shape = std::make_unique<btBvhTriangleMeshShape>(c.meshArrays.get(), true);
+      c.mesh = sharedMesh(std::move(vertices), std::vector<int>(m.indices.begin(), m.indices.end()));
+      // A shape of its own over the shared arrays and tree: Bullet shapes carry per-use state.
+      auto shape = std::make_unique<btBvhTriangleMeshShape>(const_cast<btTriangleIndexVertexArray*>(&c.mesh->arrays),
+                                                            true, false);
+      shape->setOptimizedBvh(const_cast<btBvhTriangleMeshShape&>(*c.mesh->owner).getOptimizedBvh());
+      c.shape = std::move(shape);
       break;
     }
   }
@@ -435,9 +474,7 @@ std::string PhysicsWorld::setShape(ColliderId id, const ShapeDesc& shape) {
   if (c->inWorld) impl_->world.removeCollisionObject(&c->object);  // contacts go on
   c->inWorld = false;
   auto oldShape = std::move(c->shape);  // the body's compound may still point at it
-  auto oldArrays = std::move(c->meshArrays);
-  auto oldVertices = std::move(c->meshVertices);
-  auto oldIndices = std::move(c->meshIndices);
+  auto oldMesh = std::move(c->mesh);
   c->desc = shape;
   buildShape(*c);
   if (BodyRec* b = impl_->bodies.get(c->body)) impl_->rebuildCompound(*b);
@@ -579,9 +616,9 @@ WorldTriangles PhysicsWorld::triangles(ColliderId id) const {
   const btTransform& t = c->object.getWorldTransform();
   auto emit = [&](const btVector3& local) { out.vertices.push_back(toGlm(t * local)); };
   if (c->desc.kind == ShapeKind::Mesh && !c->desc.convex) {
-    for (std::size_t i = 0; i < c->meshIndices.size(); ++i) {
-      const int v = c->meshIndices[i];
-      emit(btVector3(c->meshVertices[3 * v], c->meshVertices[3 * v + 1], c->meshVertices[3 * v + 2]));
+    const std::vector<btScalar>& vertices = c->mesh->vertices;
+    for (const int v : c->mesh->indices) {
+      emit(btVector3(vertices[3 * v], vertices[3 * v + 1], vertices[3 * v + 2]));
     }
     return out;
   }

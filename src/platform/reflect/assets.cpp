@@ -77,7 +77,7 @@ nlohmann::json readJson(std::string_view kind, std::string_view name) {
 
 nlohmann::json readJsonFile(const fs::path& p, const std::string& label) {
   if (p.empty()) throw LoadError(label + ": the name is refused: use letters, digits, '_' or '-'");
-  std::ifstream in(p);
+  std::ifstream in(p, std::ios::binary);
   if (!in) throw LoadError(label + ": cannot open " + p.string());
   try {
     return json::parse(in);

@@ -43,29 +43,22 @@ void LoadContext::runFixups() {
   nested_.clear();
   // Fix-ups may add fix-ups (event lists resolving their arguments).
   for (size_t i = 0; i < fixups_.size(); ++i) {
-    auto [at, fn] = fixups_[i];
+    auto [at, fn] = std::move(fixups_[i]);  // run once, and the list may grow meanwhile
     attempt([&fn = fn, &at = at] { fn(at); });
   }
   fixups_.clear();
 }
 
-void LoadContext::attempt(const std::function<void()>& step) {
-  const size_t fixups = fixups_.size();
-  const size_t nested = nested_.size();
-  const LoadLocation saved = where;
-  try {
-    step();
-  } catch (const RefusedFile&) {
-    throw;
-  } catch (const LoadError& e) {
-    if (strict) throw;
-    // Fix-ups of the skipped step may point into storage it no longer owns.
-    if (fixups_.size() > fixups) fixups_.resize(fixups);
-    if (nested_.size() > nested) nested_.resize(nested);
-    where = saved;
-    ++errorCount;
-    error(e.what());
-  }
+void LoadContext::skipped(const LoadError& e, const Mark& mark) {
+  if (strict) throw;
+  // Fix-ups of the skipped step may point into storage it no longer owns.
+  if (fixups_.size() > mark.fixups) fixups_.resize(mark.fixups);
+  if (nested_.size() > mark.nested) nested_.resize(mark.nested);
+  where.object = mark.object;
+  where.component = mark.component;
+  where.field = mark.field;
+  ++errorCount;
+  error(e.what());
 }
 
 GameObject* LoadContext::resolveObject(const Json& ref, const LoadLocation& at) const {

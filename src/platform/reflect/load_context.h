@@ -62,7 +62,18 @@ class LoadContext {
   /// Runs one step of the load. A LoadError from it is a content error: a
   /// strict load lets it through, otherwise it becomes one error line, the
   /// fix-ups the step deferred are dropped and the load goes on.
-  void attempt(const std::function<void()>& step);
+  template <class Step>
+  void attempt(Step&& step) {
+    // A step never changes the file; the rest of the location is put back after a skip.
+    const Mark mark{fixups_.size(), nested_.size(), where.object, where.component, where.field};
+    try {
+      step();
+    } catch (const RefusedFile&) {
+      throw;
+    } catch (const LoadError& e) {
+      skipped(e, mark);
+    }
+  }
 
   /// Resolves a reference: null, "id", "/Path/To", {"id": ...},
   /// {"path": ...} or {"ext": n} (clones). Null json gives null; a ref that
@@ -82,6 +93,13 @@ class LoadContext {
   std::vector<Ref<GameObject>> externals;
 
  private:
+  struct Mark {
+    std::size_t fixups, nested;
+    std::string object, component, field;
+  };
+  /// After a step failed: rethrows when strict, else reports it and undoes the step.
+  void skipped(const LoadError& e, const Mark& mark);
+
   std::vector<std::pair<LoadLocation, std::function<void(const LoadLocation&)>>> fixups_;
   std::vector<std::unique_ptr<LoadContext>> nested_;
 };

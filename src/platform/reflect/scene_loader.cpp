@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/reflect/scene_loader.h"
 
+#include <algorithm>
+
 #include "platform/core/engine.h"
 #include "platform/core/lifecycle.h"
 #include "platform/core/log.h"
@@ -14,13 +16,48 @@ namespace {
 
 bool strictLoads = false;
 
-const char* kObjectKeys[] = {"id", "name", "tag", "layer", "active", "position", "rotation", "scale",
-                             "components", "children", "prefab", "model", "overrides"};
+constexpr std::string_view kObjectKeys[] = {"id",         "name",     "tag",    "layer", "active",
+                                            "position",   "rotation", "scale",  "components",
+                                            "children",   "prefab",   "model",  "overrides"};
 
 std::function<Json(const std::string&)>& modelPrefabs() {
   static std::function<Json(const std::string&)> source;
   return source;
 }
+
+std::function<void(const std::string&, bool)>& modelPrefetch() {
+  static std::function<void(const std::string&, bool)> prefetch;
+  return prefetch;
+}
+
+/// The prefab files and models a file names, each once, in the order it names them.
+struct NamedAssets {
+  std::vector<std::string> prefabs, models;
+
+  void collect(const Json& j) {
+    if (j.is_array()) {
+      for (const Json& v : j) collect(v);
+      return;
+    }
+    if (!j.is_object()) return;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      const Json& v = it.value();
+      if (!v.is_string()) {
+        collect(v);
+        continue;
+      }
+      std::vector<std::string>* list = it.key() == "prefab" ? &prefabs : it.key() == "model" ? &models : nullptr;
+      const std::string& name = v.get_ref<const std::string&>();
+      if (list && std::find(list->begin(), list->end(), name) == list->end()) list->push_back(name);
+    }
+  }
+};
+
+/// A prefab file as read, with what it names.
+struct PrefabFile {
+  Json json;
+  NamedAssets names;
+};
 
 /// A content error at the current location: one error line, or a refused
 /// load when strict.
@@ -29,10 +66,10 @@ void skip(LoadContext& cx, const std::string& message) {
 }
 
 void checkKeys(const Json& j, LoadContext& cx) {
-  for (auto& [key, value] : j.items()) {
-    bool known = false;
-    for (const char* k : kObjectKeys) known = known || key == k;
-    if (!known) skip(cx, "unknown object key '" + key + "'");
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    const std::string_view key = it.key();
+    if (std::find(std::begin(kObjectKeys), std::end(kObjectKeys), key) == std::end(kObjectKeys))
+      skip(cx, "unknown object key '" + it.key() + "'");
   }
 }
 
@@ -50,18 +87,23 @@ T readAs(const Json& j, const char* field, LoadContext& cx) {
 /// value skips that key only.
 template <class T, class Apply>
 void readKey(const Json& j, const char* key, LoadContext& cx, Apply apply) {
-  if (!j.contains(key)) return;
+  const auto at = j.find(key);
+  if (at == j.end()) return;
   cx.attempt([&] {
-    T value = readAs<T>(j[key], key, cx);
+    T value = readAs<T>(*at, key, cx);
     cx.where.field = key;
     apply(value);
     cx.where.field.clear();
   });
 }
 
-void applyProperties(GameObject& o, const Json& j, LoadContext& cx) {
-  readKey<std::string>(j, "name", cx, [&](const std::string& name) { o.setName(name); });
-  cx.where.object = o.node().path();
+/// `pathSet`: cx.where.object already holds the object's path as it is now.
+void applyProperties(GameObject& o, const Json& j, LoadContext& cx, bool pathSet = false) {
+  readKey<std::string>(j, "name", cx, [&](const std::string& name) {
+    pathSet = pathSet && name == o.name();
+    o.setName(name);
+  });
+  if (!pathSet) cx.where.object = o.node().path();
   readKey<std::string>(j, "tag", cx, [&](const std::string& tag) { o.setTag(tag); });
   readKey<int>(j, "layer", cx, [&](int layer) {
     if (layer < 0 || layer > 31) cx.fail("layer " + std::to_string(layer) + " is outside 0..31");
@@ -98,9 +140,9 @@ void applyFields(Component& c, const Json& j, LoadContext& cx) {
 }
 
 void applyComponent(GameObject& o, const Json& j, LoadContext& cx, bool merge) {
-  if (!j.is_object() || !j.contains("type") || !j["type"].is_string())
-    cx.fail("a component needs a \"type\": " + json::excerpt(j));
-  std::string typeName = j["type"].get<std::string>();
+  const auto typeKey = j.is_object() ? j.find("type") : j.end();
+  if (typeKey == j.end() || !typeKey->is_string()) cx.fail("a component needs a \"type\": " + json::excerpt(j));
+  const std::string& typeName = typeKey->get_ref<const std::string&>();
   cx.where.component = typeName;
   Component* target = merge ? o.findComponent(typeName) : nullptr;
   if (!target) {
@@ -120,9 +162,10 @@ void applyComponents(GameObject& o, const Json& list, LoadContext& cx, bool merg
 GameObject* build(const Json& j, Scene& scene, Node* parent, LoadContext& cx);
 
 void buildChildren(const Json& j, Scene& scene, Node* parent, LoadContext& cx) {
-  if (!j.contains("children")) return;
-  if (!j["children"].is_array()) return skip(cx, "\"children\" must be an array");
-  for (const Json& child : j["children"]) cx.attempt([&] { build(child, scene, parent, cx); });
+  const auto children = j.find("children");
+  if (children == j.end()) return;
+  if (!children->is_array()) return skip(cx, "\"children\" must be an array");
+  for (const Json& child : *children) cx.attempt([&] { build(child, scene, parent, cx); });
 }
 
 void applyOverrides(GameObject& root, const Json& j, LoadContext& cx) {
@@ -147,18 +190,39 @@ void applyOverrides(GameObject& root, const Json& j, LoadContext& cx) {
   }
 }
 
-/// The root object of prefab `name`, read with its file's location.
+/// A prefab file and what it names; read on the loading thread or ahead, on a worker.
+std::shared_ptr<const PrefabFile> readPrefabFile(const std::string& name, const std::filesystem::path& file) {
+  auto read = std::make_shared<PrefabFile>();
+  read->json = assets::readJsonFile(file, "prefabs/" + name + ".json");
+  read->names.collect(read->json);
+  return read;
+}
+
 /// Prefab files as read, so that a door placed thirty times is parsed once.
 /// A file that fails to read is not kept: the next load reports it again.
-AssetCache<const Json>& prefabFiles() {
-  static AssetCache<const Json> files(
-      "prefabs", ".json", [](const std::string& name, const std::filesystem::path& file) {
-        return std::make_shared<const Json>(assets::readJsonFile(file, "prefabs/" + name + ".json"));
-      });
+AssetCache<const PrefabFile>& prefabFiles() {
+  static AssetCache<const PrefabFile> files("prefabs", ".json", readPrefabFile, readPrefabFile);
   return files;
 }
 
-Json readPrefab(const std::string& name, const LoadContext& cx) {
+/// Starts reading, on workers, the models and then the prefab files that a file
+/// names, so that the build finds them read or under way. What a prefab names is
+/// built next (the build goes depth first), so it goes before what waits already.
+void readAhead(const NamedAssets& names, bool nested) {
+  if (!nested) {
+    if (modelPrefetch())
+      for (const std::string& model : names.models) modelPrefetch()(model, false);
+    for (const std::string& prefab : names.prefabs) prefabFiles().prefetch(prefab);
+    return;
+  }
+  for (auto it = names.prefabs.rbegin(); it != names.prefabs.rend(); ++it) prefabFiles().prefetch(*it, true);
+  if (modelPrefetch())
+    for (auto it = names.models.rbegin(); it != names.models.rend(); ++it) modelPrefetch()(*it, true);
+}
+
+/// The root object of prefab `name`, read with its file's location; held by its file as
+/// cached (never copied: a level's file is large).
+std::shared_ptr<const Json> readPrefab(const std::string& name, const LoadContext& cx) {
   const std::string file = "prefabs/" + name + ".json";
   for (const LoadContext* c = &cx; c; c = c->outer) {
     if (c->where.file != file) continue;
@@ -167,7 +231,7 @@ Json readPrefab(const std::string& name, const LoadContext& cx) {
     for (const LoadContext* d = &cx; d != c->outer; d = d->outer) chain = d->where.file + " -> " + chain;
     throw RefusedFile(cx.where.describe() + ": prefab '" + name + "' contains itself (" + chain + ")");
   }
-  std::shared_ptr<const Json> read;
+  std::shared_ptr<const PrefabFile> read;
   try {
     read = prefabFiles().find(name);
   } catch (const RefusedFile& e) {
@@ -175,11 +239,12 @@ Json readPrefab(const std::string& name, const LoadContext& cx) {
   } catch (const LoadError& e) {
     cx.fail(std::string("prefab: ") + e.what());
   }
-  const Json& prefab = *read;
-  if (!prefab.is_object() || !prefab.contains("objects")) return prefab;
+  readAhead(read->names, true);
+  const Json& prefab = read->json;
+  if (!prefab.is_object() || !prefab.contains("objects")) return std::shared_ptr<const Json>(read, &prefab);
   const Json& objects = prefab["objects"];
   if (!objects.is_array() || objects.empty()) cx.fail("prefab '" + name + "' has no object in \"objects\"");
-  return objects[0];
+  return std::shared_ptr<const Json>(read, &objects[0]);
 }
 
 GameObject* buildPrefab(const Json& j, Scene& scene, Node* parent, LoadContext& cx) {
@@ -188,15 +253,14 @@ GameObject* buildPrefab(const Json& j, Scene& scene, Node* parent, LoadContext& 
   const char* key = fromModel ? "model" : "prefab";
   std::string name = readAs<std::string>(j[key], key, cx);
   if (fromModel && !modelPrefabs()) cx.fail("models cannot be read here");
-  Json prefab = fromModel ? modelPrefabs()(name) : readPrefab(name, cx);
+  std::shared_ptr<const Json> prefab =
+      fromModel ? std::make_shared<const Json>(modelPrefabs()(name)) : readPrefab(name, cx);
   LoadContext& inner = cx.nest(fromModel ? "models/" + name + ".glb" : "prefabs/" + name + ".json");
-  GameObject* root = build(prefab, scene, parent, inner);
+  GameObject* root = build(*prefab, scene, parent, inner);
   if (!root) cx.fail("prefab '" + name + "' has no usable root object");
   LoadLocation saved = cx.where;
   cx.where.object = root->node().path();
-  Json keys = j;
-  keys.erase(key);
-  applyOverrides(*root, keys, cx);
+  applyOverrides(*root, j, cx);  // reads no "prefab" or "model" key
   cx.where = saved;
   return root;
 }
@@ -216,8 +280,9 @@ GameObject* build(const Json& j, Scene& scene, Node* parent, LoadContext& cx) {
   } else {
     o = &scene.createObject(j.value("name", std::string("GameObject")), parent);
     cx.where.object = o->node().path();
-    applyProperties(*o, j, cx);
-    if (j.contains("components")) applyComponents(*o, j["components"], cx, false);
+    applyProperties(*o, j, cx, true);
+    if (const auto components = j.find("components"); components != j.end())
+      applyComponents(*o, *components, cx, false);
     buildChildren(j, scene, &o->node(), cx);
   }
   cx.where = saved;
@@ -248,6 +313,9 @@ std::unique_ptr<Scene> SceneLoader::parse(const Json& file, const std::string& l
   LoadContext cx(label, *scene, strictLoads);
   if (!file.is_object() || !file.contains("objects") || !file["objects"].is_array())
     throw RefusedFile(label + ": a scene file is {\"objects\": [...]}");
+  NamedAssets names;
+  names.collect(file);
+  readAhead(names, false);
   buildAll(file["objects"], *scene, cx);
   if (cx.errorCount > 0)
     warning(label + ": loaded without the " + std::to_string(cx.errorCount) + " part(s) named above");
@@ -256,6 +324,10 @@ std::unique_ptr<Scene> SceneLoader::parse(const Json& file, const std::string& l
 
 void SceneLoader::setModelPrefabs(std::function<Json(const std::string& name)> source) {
   modelPrefabs() = std::move(source);
+}
+
+void SceneLoader::setModelPrefetch(std::function<void(const std::string& name, bool soon)> prefetch) {
+  modelPrefetch() = std::move(prefetch);
 }
 
 std::unique_ptr<Scene> SceneLoader::load(std::string_view sceneName) {

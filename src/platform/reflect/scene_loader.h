@@ -44,6 +44,11 @@ class SceneLoader {
   /// Where {"model": name} objects come from: the prefab's root object for
   /// the model `name` (the renderer's model reader registers it).
   static void setModelPrefabs(std::function<Json(const std::string& name)> source);
+  /// How a load starts reading a model ahead, on a worker, once it sees the
+  /// model's name in a "model" key of its scene or prefab files (the renderer's
+  /// model reader registers it; `soon`: before what waits already); the build
+  /// then finds it read or under way.
+  static void setModelPrefetch(std::function<void(const std::string& name, bool soon)> prefetch);
   [[nodiscard]] static bool strict();
 
   /// A new scene, not yet live; null after one error line when refused.

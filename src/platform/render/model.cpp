@@ -85,6 +85,10 @@ AssetCache<const Model>& Model::cache() {
           error(std::string("model refused, drawing a placeholder: ") + e.what());
           return makePlaceholder(name);
         }
+      },
+      // Read ahead on a worker: Model::read only reads and throws.
+      [](const std::string& name, const std::filesystem::path& file) -> std::shared_ptr<const Model> {
+        return read(file, name, "models/" + name + ".glb");
       });
   return models;
 }

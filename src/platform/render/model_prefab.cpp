@@ -30,6 +30,7 @@ nlohmann::json nodeObject(const Model& model, int index) {
 
 const bool registered = [] {
   SceneLoader::setModelPrefabs([](const std::string& name) { return modelPrefab(*Model::cache().find(name)); });
+  SceneLoader::setModelPrefetch([](const std::string& name, bool soon) { Model::cache().prefetch(name, soon); });
   return true;
 }();
 

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include <atomic>
 #include <fstream>
 
 #include <gtest/gtest.h>
@@ -85,6 +86,100 @@ TEST(AssetCache, AFailedLoadKeepsNothingAndAPutAssetIsFound) {
   t.cache.put("made", std::make_shared<std::string>("in code"));
   EXPECT_EQ(*t.cache.find("made"), "in code");
   EXPECT_EQ(t.reads, 2);
+}
+
+/// Text assets read ahead: the reader counts its reads and throws on a missing file.
+struct ReadAheadCache {
+  std::atomic<int> readsAhead{0};
+  int loads = 0;
+  static std::shared_ptr<std::string> firstLine(const std::string& name, const fs::path& file) {
+    std::ifstream in(file);
+    if (!in) throw LoadError("texts/" + name + ".txt: cannot open");
+    auto text = std::make_shared<std::string>();
+    std::getline(in, *text);
+    return text;
+  }
+  AssetCache<std::string> cache{"texts", ".txt",
+                                [this](const std::string& name, const fs::path& file) {
+                                  ++loads;
+                                  return firstLine(name, file);
+                                },
+                                [this](const std::string& name, const fs::path& file) {
+                                  ++readsAhead;
+                                  return firstLine(name, file);
+                                }};
+};
+
+TEST(AssetCacheReadAhead, FindTakesWhatWasReadAheadAndReadsNothingTwice) {
+  test::TempDir dir;
+  write(dir.path() / "a.txt", "alpha");
+  ReadAheadCache t;
+  t.cache.setDirectory(dir.path());
+  t.cache.prefetch("a");
+  t.cache.prefetch("a");
+  EXPECT_TRUE(t.cache.prefetching("a"));
+  auto a = t.cache.find("a");
+  EXPECT_EQ(*a, "alpha");
+  EXPECT_FALSE(t.cache.prefetching("a"));
+  t.cache.prefetch("a");  // held already
+  EXPECT_EQ(t.cache.find("a"), a);
+  EXPECT_EQ(t.readsAhead.load(), 1);
+  EXPECT_EQ(t.loads, 0);
+  t.cache.prefetch("../a");
+  EXPECT_FALSE(t.cache.prefetching("../a")) << "a refused name is never read ahead";
+}
+
+TEST(AssetCacheReadAhead, AFailedReadAheadIsLoadedAgainSoThatTheLoaderReportsIt) {
+  test::TempDir dir;
+  ReadAheadCache t;
+  t.cache.setDirectory(dir.path());
+  t.cache.prefetch("missing");
+  EXPECT_THROW(t.cache.find("missing"), LoadError);
+  EXPECT_EQ(t.loads, 1) << "the loader, on this thread, has the last word";
+  write(dir.path() / "missing.txt", "now here");
+  EXPECT_EQ(*t.cache.find("missing"), "now here");
+}
+
+TEST(AssetCacheReadAhead, APutAnotherFolderOrAClearWinsOverAReadUnderWay) {
+  test::TempDir one, two;
+  write(one.path() / "a.txt", "from one");
+  write(two.path() / "a.txt", "from two");
+  write(one.path() / "b.txt", "b from one");
+  ReadAheadCache t;
+  t.cache.setDirectory(one.path());
+  t.cache.prefetch("a");
+  t.cache.prefetch("b");
+  t.cache.put("b", std::make_shared<std::string>("in code"));
+  EXPECT_EQ(*t.cache.find("b"), "in code");
+  t.cache.setDirectory(two.path());
+  EXPECT_FALSE(t.cache.prefetching("a"));
+  EXPECT_EQ(*t.cache.find("a"), "from two");
+  t.cache.prefetch("a");  // held: nothing to read
+  t.cache.clear();
+  EXPECT_FALSE(t.cache.prefetching("a"));
+  t.cache.prefetch("a");
+  t.cache.clear();
+  EXPECT_FALSE(t.cache.prefetching("a"));
+  EXPECT_EQ(t.cache.cached("a"), nullptr);
+}
+
+TEST(BackgroundTask, GivesItsValueOrItsExceptionOnceRunAndNothingOnceCancelled) {
+  auto value = std::make_shared<BackgroundTask<int>>([] { return 42; });
+  startInBackground(value);
+  EXPECT_EQ(value->take(), 42);
+  auto failing = std::make_shared<BackgroundTask<int>>([]() -> int { throw LoadError("bad file"); });
+  startInBackground(failing, true);
+  EXPECT_THROW(failing->take(), LoadError);
+  bool ran = false;
+  auto cancelled = std::make_shared<BackgroundTask<int>>([&] {
+    ran = true;
+    return 7;
+  });
+  cancelled->cancel();
+  startInBackground(cancelled);
+  EXPECT_EQ(cancelled->take(), 0);
+  EXPECT_FALSE(cancelled->runIfUnstarted());
+  EXPECT_FALSE(ran);
 }
 
 }  // namespace

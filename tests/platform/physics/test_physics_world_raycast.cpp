@@ -200,6 +200,54 @@ TEST(PhysicsWorldShapes, ScaleAndCenterPlaceTheShape) {
   EXPECT_FALSE(world.raycast(Ray{{0, -0.5f, 0}, {1, 0, 0}}, 60));
 }
 
+/// Mesh colliders with the same triangles share one tree; each must still answer for
+/// its own pose and scale, and outlive the others.
+TEST(PhysicsWorldShapes, MeshCollidersOfTheSameTrianglesEachAnswerForTheirOwnPlaceAndScale) {
+  PhysicsWorld world;
+  auto wall = std::make_shared<ColliderMesh>();  // a 2 x 2 quad facing -x at the owner
+  wall->vertices = {{0, -1, -1}, {0, 1, -1}, {0, 1, 1}, {0, -1, 1}};
+  wall->indices = {0, 2, 1, 0, 3, 2};
+  auto copy = std::make_shared<ColliderMesh>(*wall);  // the same triangles, another mesh
+  ShapeDesc plain;
+  plain.kind = ShapeKind::Mesh;
+  plain.mesh = wall;
+  ShapeDesc same = plain;
+  same.mesh = copy;
+  ShapeDesc tall = plain;
+  tall.scale = {1, 3, 1};
+  ColliderId near = world.addCollider(collider(plain, at(2)));
+  ColliderId far = world.addCollider(collider(same, at(6)));
+  ColliderId scaled = world.addCollider(collider(tall, at(4)));
+
+  auto hitAt = [&](float y) { return world.raycast(Ray{{0, y, 0}, {1, 0, 0}}, 60); };
+  ASSERT_TRUE(hitAt(0));
+  EXPECT_EQ(hitAt(0)->collider, near);
+  EXPECT_NEAR(hitAt(0)->distance, 2, 1e-3f);
+  ASSERT_TRUE(hitAt(2)) << "the scaled copy reaches 3 m up, the others 1 m";
+  EXPECT_EQ(hitAt(2)->collider, scaled);
+  EXPECT_NEAR(hitAt(2)->distance, 4, 1e-3f);
+  EXPECT_FALSE(hitAt(3.5f));
+
+  world.removeCollider(near);
+  world.removeCollider(scaled);
+  ASSERT_TRUE(hitAt(0)) << "a collider keeps the tree it shares after the others go";
+  EXPECT_EQ(hitAt(0)->collider, far);
+  EXPECT_NEAR(hitAt(0)->distance, 6, 1e-3f);
+  WorldTriangles t = world.triangles(far);
+  ASSERT_EQ(t.vertices.size(), 6u);
+  for (glm::vec3 v : t.vertices) EXPECT_NEAR(v.x, 6, 1e-5f);
+
+  // A new mesh of other triangles never takes a tree made for these.
+  auto shifted = std::make_shared<ColliderMesh>(*wall);
+  for (glm::vec3& v : shifted->vertices) v.y += 10;
+  ShapeDesc other = plain;
+  other.mesh = shifted;
+  ColliderId up = world.addCollider(collider(other, at(3)));
+  EXPECT_EQ(hitAt(0)->collider, far);
+  ASSERT_TRUE(hitAt(10));
+  EXPECT_EQ(hitAt(10)->collider, up);
+}
+
 TEST(PhysicsWorldShapes, BoxTrianglesCoverTheBoxInWorldSpace) {
   PhysicsWorld world;
   ColliderId id = world.addCollider(collider(box({2, 4, 6}), at(10, 0, 0)));

@@ -191,5 +191,81 @@ TEST_F(Models, ANodeTheModelLacksIsReportedOnceAndTheWholeModelDrawn) {
   EXPECT_EQ(frame.opaque.size() + frame.transparent.size(), 3u) << "body at rest, crate and lid";
 }
 
+/// Every part of two models that a reader fills in, compared.
+void expectSameModel(const Model& a, const Model& b) {
+  EXPECT_EQ(a.name, b.name);
+  EXPECT_EQ(a.roots, b.roots);
+  ASSERT_EQ(a.nodes.size(), b.nodes.size());
+  for (std::size_t i = 0; i < a.nodes.size(); ++i) {
+    EXPECT_EQ(a.nodes[i].path, b.nodes[i].path);
+    EXPECT_EQ(a.nodes[i].meshes, b.nodes[i].meshes);
+    EXPECT_EQ(a.nodes[i].skin, b.nodes[i].skin);
+    EXPECT_EQ(a.nodes[i].localMatrix(), b.nodes[i].localMatrix());
+  }
+  ASSERT_EQ(a.meshes.size(), b.meshes.size());
+  for (std::size_t i = 0; i < a.meshes.size(); ++i) {
+    const MeshData& x = a.meshes[i].data;
+    const MeshData& y = b.meshes[i].data;
+    EXPECT_EQ(x.indices, y.indices);
+    ASSERT_EQ(x.vertices.size(), y.vertices.size());
+    for (std::size_t v = 0; v < x.vertices.size(); ++v) {
+      EXPECT_EQ(x.vertices[v].position, y.vertices[v].position);
+      EXPECT_EQ(x.vertices[v].normal, y.vertices[v].normal);
+      EXPECT_EQ(x.vertices[v].uv, y.vertices[v].uv);
+    }
+    EXPECT_EQ(a.meshes[i].joints, b.meshes[i].joints);
+    EXPECT_EQ(a.meshes[i].weights, b.meshes[i].weights);
+    EXPECT_EQ(a.meshes[i].material, b.meshes[i].material);
+  }
+  ASSERT_EQ(a.materials.size(), b.materials.size());
+  for (std::size_t i = 0; i < a.materials.size(); ++i) EXPECT_EQ(a.materials[i]->color(), b.materials[i]->color());
+  ASSERT_EQ(a.skins.size(), b.skins.size());
+  for (std::size_t i = 0; i < a.skins.size(); ++i) {
+    EXPECT_EQ(a.skins[i].joints, b.skins[i].joints);
+    EXPECT_EQ(a.skins[i].inverseBind, b.skins[i].inverseBind);
+  }
+  ASSERT_EQ(a.clips.size(), b.clips.size());
+  for (std::size_t i = 0; i < a.clips.size(); ++i) {
+    EXPECT_EQ(a.clips[i].name, b.clips[i].name);
+    ASSERT_EQ(a.clips[i].channels.size(), b.clips[i].channels.size());
+    for (std::size_t c = 0; c < a.clips[i].channels.size(); ++c) {
+      EXPECT_EQ(a.clips[i].channels[c].times, b.clips[i].channels[c].times);
+      EXPECT_EQ(a.clips[i].channels[c].values, b.clips[i].channels[c].values);
+      EXPECT_EQ(a.clips[i].channels[c].rotations, b.clips[i].channels[c].rotations);
+    }
+  }
+}
+
+TEST_F(Models, ModelsReadAheadTogetherAreTheModelsReadAlone) {
+  // The shipped models, each read ahead on the workers at once, then each read alone.
+  const char* names[] = {"Furniture", "HouseParts", "Kid", "Owner", "Props"};
+  Model::cache().setDirectory(assets::root() / "models");
+  for (const char* name : names) Model::cache().prefetch(name);
+  for (const char* name : names) {
+    SCOPED_TRACE(name);
+    ModelAsset ahead = Model::find(name);
+    ModelAsset alone = Model::read(assets::root() / "models" / (std::string(name) + ".glb"), name, name);
+    ASSERT_FALSE(ahead->placeholder);
+    expectSameModel(*ahead, *alone);
+  }
+}
+
+TEST_F(Models, ABadModelReadAheadIsReportedOnceAndTheRestOfTheSceneLoads) {
+  std::ifstream in(dir / "Tiny.glb", std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), {});
+  std::ofstream(dir / "Bad.glb", std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+  ScopedLogCapture log;
+  loadScene(R"({"objects": [
+    {"model": "Bad", "name": "Broken"},
+    {"name": "Shelf", "components": [{"type": "MeshRenderer", "model": "Bad"}]},
+    {"model": "Tiny", "name": "Hero"}]})");
+  EXPECT_EQ(log.count("models/Bad.glb: not a readable glTF binary"), 1) << "one line, on the loading thread";
+  ASSERT_NE(GameObject::find("Broken"), nullptr);
+  EXPECT_TRUE(GameObject::find("Shelf")->getComponent<MeshRenderer>()->model->placeholder);
+  ASSERT_NE(GameObject::find("Hero"), nullptr);
+  EXPECT_NE(GameObject::find("Hero")->node().find("Root/Hips/Spine/Arm"), nullptr);
+  EXPECT_FALSE(Model::find("Tiny")->placeholder);
+}
+
 }  // namespace
 }  // namespace tp::test

@@ -1,0 +1,107 @@
+// SPDX-License-Identifier: MIT
+#include "platform/core/background_job.h"
+
+#include <sched.h>
+
+#include <algorithm>
+#include <deque>
+#include <thread>
+#include <vector>
+
+namespace tp {
+
+bool BackgroundJob::runIfUnstarted() {
+  if (started_.exchange(true)) return false;
+  run();
+  {
+    std::lock_guard lock(mutex_);
+    finished_ = true;
+  }
+  done_.notify_all();
+  return true;
+}
+
+void BackgroundJob::cancel() {
+  if (started_.exchange(true)) return;
+  {
+    std::lock_guard lock(mutex_);
+    finished_ = true;
+  }
+  done_.notify_all();
+}
+
+void BackgroundJob::finish() {
+  if (runIfUnstarted()) return;
+  std::unique_lock lock(mutex_);
+  done_.wait(lock, [&] { return finished_; });
+}
+
+namespace {
+
+/// The hardware threads this process may run on (a cgroup or taskset may allow fewer than the machine has).
+unsigned usableThreads() {
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return static_cast<unsigned>(CPU_COUNT(&set));
+  return std::thread::hardware_concurrency();
+}
+
+/// The workers, started with the first job. At exit the queue is dropped and the
+/// workers end once their job is done (jobs hold what they use).
+class Workers {
+ public:
+  void start(std::shared_ptr<BackgroundJob> job, bool first) {
+    {
+      std::lock_guard lock(mutex_);
+      if (threads_.empty()) {
+        const unsigned hardware = usableThreads();
+        const unsigned count = std::clamp(hardware > 1 ? hardware - 1 : 1u, 1u, 3u);
+        for (unsigned i = 0; i < count; ++i) threads_.emplace_back([this] { work(); });
+      }
+      if (first) queue_.push_front(std::move(job));
+      else queue_.push_back(std::move(job));
+    }
+    wake_.notify_one();
+  }
+
+  ~Workers() {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+      queue_.clear();
+    }
+    wake_.notify_all();
+    for (std::thread& t : threads_) t.join();
+  }
+
+ private:
+  void work() {
+    for (;;) {
+      std::shared_ptr<BackgroundJob> job;
+      {
+        std::unique_lock lock(mutex_);
+        wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+        if (stopping_) return;
+        job = std::move(queue_.front());
+        queue_.pop_front();
+      }
+      job->runIfUnstarted();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<std::shared_ptr<BackgroundJob>> queue_;
+  std::vector<std::thread> threads_;
+  bool stopping_ = false;
+};
+
+Workers& workers() {
+  static Workers pool;
+  return pool;
+}
+
+}  // namespace
+
+void startInBackground(std::shared_ptr<BackgroundJob> job, bool first) { workers().start(std::move(job), first); }
+
+}  // namespace tp
