@@ -160,6 +160,7 @@ struct PhysicsWorld::Impl {
   std::vector<ContactEvent> events;
   std::vector<const btDbvtNode*> rayStack;  // ray casts' scratch
 
+  void addToWorld(btCollisionObject& o);
   void insert(ColliderRec& c);
   void withdraw(ColliderRec& c);  // out of the world, contacts dropped silently
   void refresh(ColliderRec& c) { withdraw(c); insert(c); }

@@ -280,13 +280,28 @@ PhysicsWorld::Impl::~Impl() {
   bodies.forEach([&](BodyRec& b) { world.removeRigidBody(b.body.get()); });
 }
 
+// Bullet's addCollisionObject makes the proxy with the shape's bare bounds, and
+// every collider then moved it at once to the bounds with the contact threshold
+// added (as updateSingleAabb does): a second tree insertion and pair search for
+// each one. The proxy is made with those bounds straight away instead.
+void PhysicsWorld::Impl::addToWorld(btCollisionObject& o) {
+  btAlignedObjectArray<btCollisionObject*>& objects = world.getCollisionObjectArray();
+  o.setWorldArrayIndex(objects.size());
+  objects.push_back(&o);
+  btVector3 boundsMin, boundsMax;
+  o.getCollisionShape()->getAabb(o.getWorldTransform(), boundsMin, boundsMax);
+  const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+  o.setBroadphaseHandle(world.getBroadphase()->createProxy(
+      boundsMin - threshold, boundsMax + threshold, o.getCollisionShape()->getShapeType(), &o,
+      btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter, world.getDispatcher()));
+}
+
 void PhysicsWorld::Impl::insert(ColliderRec& c) {
   if (c.inWorld || !c.enabled || !c.shape) return;
   setStaticFlags(c.object, c.trigger);
   place(c);
-  world.addCollisionObject(&c.object);
+  addToWorld(c.object);
   c.object.setActivationState(ISLAND_SLEEPING);  // static: its bounds move only through place()
-  world.updateSingleAabb(&c.object);
   c.boundsMin = c.object.getBroadphaseHandle()->m_aabbMin;
   c.boundsMax = c.object.getBroadphaseHandle()->m_aabbMax;
   c.inWorld = true;
