@@ -2,6 +2,7 @@
 #include "platform/ui/ui_system.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/guard.h"
 #include "platform/core/log.h"
@@ -159,6 +160,17 @@ GameObject* UISystem::topmostAt(glm::vec2 point) {
   return hits.empty() ? nullptr : &hits.front().graphic->gameObject();
 }
 
+namespace {
+
+/// How far an element is scaled between its canvas and itself.
+float scaleInCanvas(const Node& element, const Node& canvas) {
+  float s = 1;
+  for (const Node* n = &element; n && n != &canvas; n = n->parent()) s *= std::abs(n->localScale().y);
+  return s;
+}
+
+}  // namespace
+
 std::vector<UIDrawable> UISystem::drawables() {
   layout();
   refreshTints();
@@ -197,6 +209,10 @@ std::vector<UIDrawable> UISystem::drawables() {
         d.kind = UIDrawable::Kind::Text;
         d.text = text->text;
         d.fontSize = static_cast<float>(text->fontSize) * scale;
+        // On a screen canvas the rect's corners carry the element's own scale (a panel
+        // that opens by growing) and so must its letters; a world canvas's corners
+        // give the painter both.
+        if (!world) d.fontSize *= scaleInCanvas(g->node(), c->node());
         d.alignment = text->alignment;
       }
       if (Outline* o = g->getComponent<Outline>(); o && o->isActiveAndEnabled()) {

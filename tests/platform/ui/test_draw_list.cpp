@@ -73,6 +73,20 @@ TEST_F(DrawList, TextSizesAndOutlinesAreInScreenPixels) {
   EXPECT_FALSE(drawn("Label").outline);
 }
 
+// A panel that opens by growing from nothing takes its letters with it: at half
+// its size they are half as tall, shut they have no size at all.
+TEST_F(DrawList, TextGrowsAndShrinksWithTheScaleOfWhatHoldsIt) {
+  Json text = {{"type", "Text"}, {"text", "The zip is open!"}, {"fontSize", 20}};
+  load({canvas("Canvas", element("Panel", {0, 0}, {300, 40}, kImage, element("Label", {0, 0}, {300, 40}, text)))});
+  Camera::setScreenSize({2560, 1440});
+  EXPECT_EQ(drawn("Label").fontSize, 40);
+  object("Canvas/Panel").node().setLocalScale(glm::vec3(0.5f));
+  EXPECT_EQ(drawn("Label").fontSize, 20);
+  EXPECT_EQ(drawn("Label").screenRect.size(), glm::vec2(300, 40));
+  object("Canvas/Panel").node().setLocalScale(glm::vec3(0.0f));
+  EXPECT_EQ(drawn("Label").fontSize, 0);
+}
+
 TEST_F(DrawList, FillSettingsReachTheRenderer) {
   Json bar = {{"type", "Image"}, {"imageType", "Filled"}, {"fillMethod", "Radial"}, {"fillOrigin", 2}, {"fillAmount", 0.3}, {"fillClockwise", false}};
   load({canvas("Canvas", element("Health", {0, 0}, {100, 100}, bar))});
