@@ -25,7 +25,10 @@ void Waypoint::update() {
   if (WPindexPointer < 0 || WPindexPointer >= static_cast<int>(waypoints.size()))
     throw std::out_of_range("WPindexPointer " + std::to_string(WPindexPointer) + " is outside the " +
                             std::to_string(waypoints.size()) + " waypoints");
-  waypoint = &requireField(waypoints[WPindexPointer], ("waypoints[" + std::to_string(WPindexPointer) + "]").c_str());
+  const tp::Ref<tp::Node>& next = waypoints[WPindexPointer];
+  // This runs every frame: the missing field's name is spelt out only when it is missing.
+  if (!next) requireField(next, ("waypoints[" + std::to_string(WPindexPointer) + "]").c_str());
+  waypoint = next;
 }
 
 void Waypoint::accelerate() {

@@ -212,6 +212,16 @@ TEST_F(WaypointWalker, GoesRoundItsLoopOfZonesInOrder) {
   for (size_t i = 1; i < visited.size(); ++i) EXPECT_EQ(visited[i], (visited[i - 1] + 1) % 4) << i;
 }
 
+TEST_F(WaypointWalker, AGapInTheLoopIsNamedInItsError) {
+  startWith(R"({"name": "Walker", "active": false,
+                "components": [{"type": "Waypoint", "waypoints": ["wp0", null], "WPindexPointer": 1}]},
+               {"id": "wp0", "name": "Point0", "position": [0, 0, 10]})");
+  object("Walker").setActive(true);
+  frame();
+  EXPECT_GE(log.errorCount(), 1);
+  EXPECT_TRUE(log.contains("waypoints[1] is not set"));
+}
+
 TEST_F(WaypointWalker, WithoutWaypointsItSaysSoOnceAndStands) {
   startWith(R"({"name": "Walker", "active": false, "components": [{"type": "Waypoint"}]})");
   object("Walker").setActive(true);
