@@ -113,6 +113,19 @@ struct Slots {
   }
 };
 
+/// A broadphase ray's direction as Bullet's ray and sweep tests keep it: the
+/// inverse of the unit direction, its signs, and the length from `from` to `to`.
+inline btScalar aimRay(const btVector3& from, const btVector3& to, btVector3& inverse, unsigned int signs[3]) {
+  btVector3 dir = to - from;
+  const btScalar length = dir.length();
+  dir.normalize();
+  for (int a = 0; a < 3; ++a) {
+    inverse[a] = dir[a] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[a];
+    signs[a] = inverse[a] < btScalar(0);
+  }
+  return length;
+}
+
 /// Runs only the narrow phase of the pairs that the current pass handles.
 class PassDispatcher : public btCollisionDispatcher {
  public:
@@ -162,6 +175,9 @@ struct PhysicsWorld::Impl {
 
   void addToWorld(btCollisionObject& o);
   void insert(ColliderRec& c);
+  /// Moves a character's collider by `by`: placed, the sleeping bodies it comes up
+  /// to woken (so that they hear the contact), its pairs looked for once it is active.
+  void shift(ColliderRec& c, const btVector3& by);
   void withdraw(ColliderRec& c);  // out of the world, contacts dropped silently
   void refresh(ColliderRec& c) { withdraw(c); insert(c); }
   void rehome(ColliderRec& c);    // new broadphase pairs, contacts kept

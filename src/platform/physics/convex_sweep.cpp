@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "platform/physics/convex_sweep.h"
 
-#include <BulletCollision/CollisionShapes/btTriangleShape.h>
-#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
+#include "platform/physics/bullet_world.h"
 #include "platform/physics/segment_distance.h"
 
 namespace tp {
@@ -25,25 +24,18 @@ struct MeshSweep : btTriangleConvexcastCallback {
     btTriangleConvexcastCallback::processTriangle(triangle, partId, triangleIndex);
   }
 
-  /// The swept shape lies within the shape at the sweep's midpoint grown by
-  /// half the sweep, so a triangle farther than that from its core (a
-  /// capsule's segment, else the shape less its margin) is never touched.
+  /// The swept capsule lies within the capsule at the sweep's midpoint grown by
+  /// half the sweep, so a triangle farther than that from its segment is never
+  /// touched. Other shapes (no character has one) keep every triangle.
   bool outOfReach(const btVector3& a, const btVector3& b, const btVector3& c) const {
+    if (m_convexShape->getShapeType() != CAPSULE_SHAPE_PROXYTYPE) return false;
+    const auto* capsule = static_cast<const btCapsuleShape*>(m_convexShape);
     const btVector3 from = m_convexShapeFrom.getOrigin(), to = m_convexShapeTo.getOrigin();
-    const btTransform middle(m_convexShapeFrom.getBasis(), (from + to) * btScalar(0.5));
-    const btScalar reach = m_convexShape->getMargin() + m_triangleCollisionMargin + (to - from).length() * btScalar(0.5) +
+    const btVector3 middle = (from + to) * btScalar(0.5);
+    const btVector3 axis = m_convexShapeFrom.getBasis().getColumn(capsule->getUpAxis()) * capsule->getHalfHeight();
+    const btScalar reach = capsule->getMargin() + m_triangleCollisionMargin + (to - from).length() * btScalar(0.5) +
                            m_allowedPenetration + btScalar(1e-3);
-    if (m_convexShape->getShapeType() == CAPSULE_SHAPE_PROXYTYPE) {
-      const auto* capsule = static_cast<const btCapsuleShape*>(m_convexShape);
-      const btVector3 axis = middle.getBasis().getColumn(capsule->getUpAxis()) * capsule->getHalfHeight();
-      return segmentTriangleDistance(middle.getOrigin() - axis, middle.getOrigin() + axis, a, b, c) > reach;
-    }
-    btTriangleShape triangle(a, b, c);
-    triangle.setMargin(m_triangleCollisionMargin);
-    btGjkEpaSolver2::sResults r;
-    if (!btGjkEpaSolver2::Distance(m_convexShape, middle, &triangle, btTransform::getIdentity(), to - from, r))
-      return false;
-    return r.distance > reach;
+    return segmentTriangleDistance(middle - axis, middle + axis, a, b, c) > reach;
   }
 
   btScalar reportHit(const btVector3& normal, const btVector3& point, btScalar fraction, int partId,
@@ -62,13 +54,7 @@ struct SweepVisitor : btBroadphaseRayCallback {
   SweepVisitor(const btConvexShape& shape, const btTransform& from, const btTransform& to, btScalar allowedPenetration,
                btCollisionWorld::ConvexResultCallback& result)
       : shape(shape), from(from), to(to), allowedPenetration(allowedPenetration), result(result) {
-    btVector3 dir = to.getOrigin() - from.getOrigin();
-    m_lambda_max = dir.length();
-    dir.normalize();
-    for (int a = 0; a < 3; ++a) {
-      m_rayDirectionInverse[a] = dir[a] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[a];
-      m_signs[a] = m_rayDirectionInverse[a] < btScalar(0);
-    }
+    m_lambda_max = aimRay(from.getOrigin(), to.getOrigin(), m_rayDirectionInverse, m_signs);
   }
 
   bool process(const btBroadphaseProxy* proxy) override {

@@ -131,15 +131,9 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
 /// every box along it). What is left out could only hold farther hits.
 void castRay(btDbvtBroadphase& broadphase, std::vector<const btDbvtNode*>& stack, const btVector3& from,
              const btVector3& to, RayCallback& cb) {
-  btVector3 dir = to - from;
-  dir.normalize();
   btVector3 inverse;
   unsigned int signs[3];
-  for (int a = 0; a < 3; ++a) {
-    inverse[a] = dir[a] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[a];
-    signs[a] = inverse[a] < btScalar(0);
-  }
-  const btScalar length = dir.dot(to - from);
+  const btScalar length = aimRay(from, to, inverse, signs);
   // Room for rounding between a node's bounds and the exact shapes inside.
   const btScalar slack = btScalar(1e-3) + length * btScalar(1e-5);
   const btTransform fromT(btQuaternion::getIdentity(), from), toT(btQuaternion::getIdentity(), to);
@@ -252,12 +246,7 @@ CharacterMoveResult PhysicsWorld::moveCharacter(ColliderId id, const glm::vec3& 
     return result;
   if (!c->shape || !c->shape->isConvex() || !c->inWorld) {
     // Nothing to collide with: the move goes through.
-    const bool wasActive = c->active();
-    c->pose.position += delta;
-    c->moved = true;
-    impl_->place(*c);
-    impl_->wakeNear(*c);
-    impl_->refreshPairs(*c, wasActive);
+    impl_->shift(*c, toBt(delta));
     result.moved = delta;
     return result;
   }
@@ -288,13 +277,17 @@ CharacterMoveResult PhysicsWorld::moveCharacter(ColliderId id, const glm::vec3& 
     remaining = left - n * left.dot(n);  // slide along what stopped us
   }
   result.moved = toGlm(at.getOrigin() - start.getOrigin());
-  const bool wasActive = c->active();
-  c->pose.position += result.moved;
-  c->moved = true;
-  impl_->place(*c);
-  impl_->wakeNear(*c);  // a sleeping body it walks up to hears the contact
-  impl_->refreshPairs(*c, wasActive);
+  impl_->shift(*c, at.getOrigin() - start.getOrigin());
   return result;
+}
+
+void PhysicsWorld::Impl::shift(ColliderRec& c, const btVector3& by) {
+  const bool wasActive = c.active();
+  c.pose.position += toGlm(by);
+  c.moved = true;
+  place(c);
+  wakeNear(c);
+  refreshPairs(c, wasActive);
 }
 
 }  // namespace tp
