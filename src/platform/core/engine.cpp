@@ -218,6 +218,7 @@ void Engine::destroyNow(GameObject& o) {
     std::erase(scene.roots_, &o.node_);
   }
   o.node_.parent_ = nullptr;
+  o.node_.invalidate();
   std::vector<GameObject*> subtree{&o};
   for (size_t i = 0; i < subtree.size(); ++i)
     for (Node* c : subtree[i]->node_.children()) subtree.push_back(&c->gameObject());

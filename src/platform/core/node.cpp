@@ -31,9 +31,18 @@ glm::vec3 toEulerDegrees(const glm::quat& q) {
 
 const std::shared_ptr<LifeToken>& Node::lifeToken() const { return owner_->lifeToken(); }
 
-glm::vec3 Node::position() const {
-  return parent_ ? parent_->transformPoint(position_) : position_;
+void Node::refreshWorld() const {
+  if (parent_) {
+    world_ = parent_->world() * localMatrix();
+    worldRotation_ = parent_->rotation() * rotation_;
+  } else {
+    world_ = localMatrix();
+    worldRotation_ = rotation_;
+  }
+  worldDirty_ = false;
 }
+
+glm::vec3 Node::position() const { return parent_ ? glm::vec3(world()[3]) : position_; }
 
 void Node::setPosition(glm::vec3 world) {
   position_ = parent_ ? parent_->inverseTransformPoint(world) : world;
@@ -41,7 +50,8 @@ void Node::setPosition(glm::vec3 world) {
 }
 
 glm::quat Node::rotation() const {
-  return parent_ ? parent_->rotation() * rotation_ : rotation_;
+  if (worldDirty_) refreshWorld();
+  return worldRotation_;
 }
 
 void Node::setRotation(glm::quat world) {
@@ -58,16 +68,20 @@ void Node::setPositionAndRotation(glm::vec3 position, glm::quat rotation) {
 glm::vec3 Node::lossyScale() const { return parent_ ? parent_->lossyScale() * scale_ : scale_; }
 
 glm::mat4 Node::localMatrix() const {
-  return glm::translate(glm::mat4(1), position_) * glm::mat4_cast(rotation_) * glm::scale(glm::mat4(1), scale_);
+  // Translation * rotation * scale, written out.
+  glm::mat4 m = glm::mat4_cast(rotation_);
+  m[0] *= scale_.x;
+  m[1] *= scale_.y;
+  m[2] *= scale_.z;
+  m[3] = glm::vec4(position_, 1.0f);
+  return m;
 }
 
-glm::mat4 Node::localToWorld() const {
-  return parent_ ? parent_->localToWorld() * localMatrix() : localMatrix();
-}
+glm::mat4 Node::localToWorld() const { return world(); }
 
 glm::mat4 Node::worldToLocal() const { return glm::inverse(localToWorld()); }
 
-glm::vec3 Node::transformPoint(glm::vec3 p) const { return glm::vec3(localToWorld() * glm::vec4(p, 1)); }
+glm::vec3 Node::transformPoint(glm::vec3 p) const { return glm::vec3(world() * glm::vec4(p, 1)); }
 
 glm::vec3 Node::inverseTransformPoint(glm::vec3 p) const {
   return glm::vec3(worldToLocal() * glm::vec4(p, 1));

@@ -19,7 +19,7 @@ glm::vec3 toEulerDegrees(const glm::quat& q);
 
 /// The transform of a scene object: local pose, parent and ordered children.
 /// Axes: +X right, +Y up, +Z forward (left-handed, as the camera expects).
-/// World values are computed from the parent chain on every call.
+/// World values are cached; a write marks the node and its subtree for recomputing.
 class Node {
  public:
   explicit Node(GameObject& owner) : owner_(&owner) {}
@@ -101,6 +101,7 @@ class Node {
   int watches() const { return watches_; }
   /// Reports the watched nodes of this subtree (after a write that affects them all).
   void changed() {
+    invalidate();
     if (watchedBelow_) reportChanged();
   }
 
@@ -114,6 +115,21 @@ class Node {
   glm::vec3 position_{0.0f};
   glm::quat rotation_{1, 0, 0, 0};
   glm::vec3 scale_{1.0f};
+  // The world pose, valid while !worldDirty_. A dirty node's subtree is dirty too, so
+  // marking stops at the first node already marked.
+  mutable glm::mat4 world_{1.0f};
+  mutable glm::quat worldRotation_{1, 0, 0, 0};
+  mutable bool worldDirty_ = true;
+  const glm::mat4& world() const {
+    if (worldDirty_) refreshWorld();
+    return world_;
+  }
+  void refreshWorld() const;
+  void invalidate() {
+    if (worldDirty_) return;
+    worldDirty_ = true;
+    for (Node* c : children_) c->invalidate();
+  }
   int watches_ = 0;       // watchers of this node
   int watchedBelow_ = 0;  // watches in this subtree, this node's included
   void addWatchedBelow(int delta);  // up the parent chain
