@@ -11,6 +11,7 @@
 #include "platform/core/log.h"
 #include "platform/reflect/assets.h"
 #include "platform/reflect/field_codec.h"
+#include "platform/reflect/scene_loader.h"
 #include "platform/core/json_text.h"
 
 namespace tp {
@@ -85,6 +86,8 @@ TransitionCondition parseCondition(const AssetField& f, const AnimatorController
 }
 
 using ClipLibrary = std::map<std::string, std::shared_ptr<const AnimationClip>, std::less<>>;
+/// Where a controller gets the model it names: the model cache, or its read ahead on a worker.
+using ModelSource = std::function<ModelAsset(const std::string& name)>;
 
 std::shared_ptr<const AnimationClip> parseStateClip(const AssetField& f, const ClipLibrary& clips) {
   if (f.json().is_null()) return nullptr;
@@ -106,10 +109,10 @@ int slotFor(AnimatorController& c, const Curve& curve) {
 
 /// The clips of the model the controller names, as the animator plays them;
 /// clips the file describes itself keep their names.
-void addModelClips(const AssetField& f, ClipLibrary& clips) {
+void addModelClips(const AssetField& f, ClipLibrary& clips, const ModelSource& models) {
   f.allowOnly({"name", "path", "loop"});
   std::string name = f["name"].string();
-  ModelAsset model = Model::find(name);
+  ModelAsset model = models(name);
   if (!model || model->placeholder) f["name"].fail("model '" + name + "' cannot be loaded");
   std::string path = f.string("path", "");
   std::set<std::string, std::less<>> looping;
@@ -195,10 +198,8 @@ AnimatorLayer parseLayer(const AssetField& f, AnimatorController& c, const ClipL
   return layer;
 }
 
-}  // namespace
-
-std::shared_ptr<const AnimatorController> AnimatorController::parse(const Json& json, std::string name,
-                                                                    const std::string& file) {
+std::shared_ptr<const AnimatorController> parseController(const Json& json, std::string name, const std::string& file,
+                                                         const ModelSource& models) {
   AssetField root(json, file);
   root.allowOnly({"description", "parameters", "clips", "model", "layers"});
   auto c = std::make_shared<AnimatorController>();
@@ -214,7 +215,7 @@ std::shared_ptr<const AnimatorController> AnimatorController::parse(const Json& 
     for (auto& [clipName, value] : lib.json().items())
       clips.emplace(clipName, std::make_shared<const AnimationClip>(AnimationClip::parse(lib[clipName])));
   }
-  if (root.has("model")) addModelClips(root["model"], clips);
+  if (root.has("model")) addModelClips(root["model"], clips, models);
   AssetField layers = root["layers"];
   if (layers.size() == 0) layers.fail("a controller needs at least one layer");
   for (size_t i = 0; i < layers.size(); ++i) c->layers.push_back(parseLayer(layers.at(i), *c, clips, i));
@@ -228,14 +229,36 @@ std::shared_ptr<const AnimatorController> AnimatorController::parse(const Json& 
   return c;
 }
 
+ModelAsset findModel(const std::string& name) { return Model::find(name); }
+
+/// Off the main thread the model comes from its read ahead; a model that fails
+/// throws, so that the controller is read again where failures are reported.
+ModelAsset readModelAhead(const std::string& name) { return Model::cache().readAhead(name); }
+
+}  // namespace
+
+std::shared_ptr<const AnimatorController> AnimatorController::parse(const Json& json, std::string name,
+                                                                    const std::string& file) {
+  return parseController(json, std::move(name), file, findModel);
+}
+
 AssetCache<const AnimatorController>& AnimatorController::cache() {
   static AssetCache<const AnimatorController> assets(
-      "animators", ".json", [](const std::string& name, const std::filesystem::path& file) {
+      "animators", ".json",
+      [](const std::string& name, const std::filesystem::path& file) {
         std::string label = "animators/" + name + ".json";
         return parse(assets::readJsonFile(file, label), name, label);
+      },
+      [](const std::string& name, const std::filesystem::path& file) {
+        std::string label = "animators/" + name + ".json";
+        return parseController(assets::readJsonFile(file, label), name, label, readModelAhead);
       });
   return assets;
 }
+
+namespace {
+const bool readAheadByName = (SceneLoader::readAheadByName(AnimatorController::cache()), true);
+}  // namespace
 
 std::shared_ptr<const AnimatorController> AnimatorController::load(std::string_view name) {
   return cache().find(name);

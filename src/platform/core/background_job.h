@@ -49,6 +49,12 @@ class BackgroundTask final : public BackgroundJob {
     if (error_) std::rethrow_exception(error_);
     return std::move(value_);
   }
+  /// As take, but the value stays for whoever else waits on the same job.
+  const R& result() {
+    finish();
+    if (error_) std::rethrow_exception(error_);
+    return value_;
+  }
 
  private:
   void run() override {

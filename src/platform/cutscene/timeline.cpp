@@ -9,6 +9,7 @@
 #include "platform/core/node.h"
 #include "platform/reflect/assets.h"
 #include "platform/reflect/field_codec.h"
+#include "platform/reflect/scene_loader.h"
 #include "platform/core/json_text.h"
 
 namespace tp {
@@ -156,13 +157,18 @@ std::shared_ptr<const Timeline> Timeline::parse(const Json& json, std::string na
 }
 
 AssetCache<const Timeline>& Timeline::cache() {
-  static AssetCache<const Timeline> assets("timelines", ".json",
-                                           [](const std::string& name, const std::filesystem::path& file) {
-                                             std::string label = "timelines/" + name + ".json";
-                                             return parse(assets::readJsonFile(file, label), name, label);
-                                           });
+  // Reading a timeline touches nothing else, so the same reader runs on workers.
+  static const auto read = [](const std::string& name, const std::filesystem::path& file) {
+    std::string label = "timelines/" + name + ".json";
+    return parse(assets::readJsonFile(file, label), name, label);
+  };
+  static AssetCache<const Timeline> assets("timelines", ".json", read, read);
   return assets;
 }
+
+namespace {
+const bool readAheadByName = (SceneLoader::readAheadByName(Timeline::cache()), true);
+}  // namespace
 
 std::shared_ptr<const Timeline> Timeline::load(std::string_view name) { return cache().find(name); }
 

@@ -4,6 +4,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -31,6 +33,10 @@ namespace tp {
 /// safe off the main thread, report nothing and throw on failure; when it threw,
 /// find loads the name as ever, so every failure is reported by the loader, in
 /// order, on the caller's thread.
+///
+/// find, put, clear and setDirectory belong to the main thread. prefetch and
+/// readAhead may also be called by readers on workers: a prefab file read ahead
+/// starts what it names, a controller read ahead takes its model.
 template <class T>
 class AssetCache {
  public:
@@ -40,38 +46,64 @@ class AssetCache {
   AssetCache(std::string folder, std::string extension, Loader load, Reader read = {})
       : folder_(std::move(folder)), extension_(std::move(extension)), load_(std::move(load)), read_(std::move(read)) {}
 
-  ~AssetCache() { dropReading(); }
+  ~AssetCache() { clear(); }
   AssetCache(const AssetCache&) = delete;
   AssetCache& operator=(const AssetCache&) = delete;
 
   const std::string& folder() const { return folder_; }
-  std::filesystem::path directory() const { return dir_.empty() ? assets::root() / folder_ : dir_; }
+  const std::string& extension() const { return extension_; }
+  std::filesystem::path directory() const {
+    std::lock_guard lock(mutex_);
+    return directoryLocked();
+  }
   /// Reads from `dir` from now on (empty: the assets root's folder again).
   void setDirectory(std::filesystem::path dir) {
-    dir_ = std::move(dir);
+    {
+      std::lock_guard lock(mutex_);
+      dir_ = std::move(dir);
+    }
     clear();
   }
 
   /// The file behind `name`, or an empty path for a refused name.
   std::filesystem::path fileOf(std::string_view name) const {
-    if (!assets::isValidName(name)) return {};
-    return directory() / (std::string(name) + extension_);
+    std::lock_guard lock(mutex_);
+    return fileOfLocked(name);
   }
 
   [[nodiscard]] std::shared_ptr<T> find(std::string_view name) {
-    forgetIfMoved();
-    if (auto it = entries_.find(name); it != entries_.end()) return it->second;
+    std::shared_ptr<Read> read;
+    {
+      Dropped dropped;
+      std::lock_guard lock(mutex_);
+      forgetIfMoved(dropped);
+      if (auto it = entries_.find(name); it != entries_.end()) return it->second;
+      if (auto ahead = reading_.find(name); ahead != reading_.end()) {
+        read = std::move(ahead->second);
+        reading_.erase(ahead);
+      }
+    }
     std::shared_ptr<T> asset;
-    if (auto ahead = reading_.find(name); ahead != reading_.end()) {
-      std::shared_ptr<Read> read = std::move(ahead->second);
-      reading_.erase(ahead);
+    if (read) {
       try {
-        asset = read->take();
+        asset = read->result();
       } catch (...) {  // the loader reads it again and reports why
       }
     }
     if (!asset) asset = load_(std::string(name), fileOf(name));
-    entries_.emplace(std::string(name), asset);
+    std::shared_ptr<Read> late;  // started by a worker while this thread loaded
+    {
+      std::lock_guard lock(mutex_);
+      entries_.emplace(std::string(name), asset);
+      if (auto ahead = reading_.find(name); ahead != reading_.end()) {
+        late = std::move(ahead->second);
+        reading_.erase(ahead);
+      }
+    }
+    if (late) {
+      late->cancel();
+      late->finish();
+    }
     return asset;
   }
 
@@ -80,75 +112,137 @@ class AssetCache {
   /// Names that are never asked for cost only the reading.
   void prefetch(std::string_view name, bool soon = false) {
     if (!read_) return;
-    forgetIfMoved();
-    if (entries_.find(name) != entries_.end() || reading_.find(name) != reading_.end()) return;
-    std::filesystem::path file = fileOf(name);
-    if (file.empty()) return;
-    auto read = std::make_shared<Read>([reader = read_, key = std::string(name), file = std::move(file)] {
-      return reader(key, file);
-    });
-    reading_.emplace(std::string(name), read);
-    startInBackground(read, soon);
+    std::shared_ptr<Read> read;
+    {
+      Dropped dropped;
+      std::lock_guard lock(mutex_);
+      forgetIfMoved(dropped);
+      read = startRead(name);
+    }
+    if (read) startInBackground(read, soon);
+  }
+
+  /// For a reader on a worker: the asset held under `name`, or the one being read
+  /// ahead (waited for, or read here if no worker has started it), or read here and
+  /// then held as read ahead for find. Throws what the reader threw, or runtime_error
+  /// when the cache has no reader or the name is refused; reports nothing.
+  [[nodiscard]] std::shared_ptr<T> readAhead(std::string_view name) {
+    std::shared_ptr<Read> read;
+    {
+      Dropped dropped;
+      std::lock_guard lock(mutex_);
+      forgetIfMoved(dropped);
+      if (auto it = entries_.find(name); it != entries_.end() && it->second) return it->second;
+      if (auto ahead = reading_.find(name); ahead != reading_.end()) read = ahead->second;
+      else if (read_) read = startRead(name);
+    }
+    if (!read) throw std::runtime_error(folder_ + "/" + std::string(name) + extension_ + ": cannot be read ahead");
+    std::shared_ptr<T> asset = read->result();
+    if (!asset) throw std::runtime_error(folder_ + "/" + std::string(name) + extension_ + ": its read ahead was dropped");
+    return asset;
   }
 
   /// Whether `name` is being read ahead (started or queued) and not yet taken.
-  [[nodiscard]] bool prefetching(std::string_view name) const { return reading_.find(name) != reading_.end(); }
+  [[nodiscard]] bool prefetching(std::string_view name) const {
+    std::lock_guard lock(mutex_);
+    return reading_.find(name) != reading_.end();
+  }
 
   /// The asset already held under `name`, without loading; else null.
   [[nodiscard]] std::shared_ptr<T> cached(std::string_view name) const {
+    std::lock_guard lock(mutex_);
     auto it = entries_.find(name);
     return it == entries_.end() ? nullptr : it->second;
   }
 
   /// Holds `asset` under `name` as if it had been loaded (assets made in code).
   void put(std::string name, std::shared_ptr<T> asset) {
-    forgetIfMoved();
-    if (auto ahead = reading_.find(name); ahead != reading_.end()) {
-      ahead->second->cancel();
-      ahead->second->finish();
-      reading_.erase(ahead);
+    std::shared_ptr<Read> ahead;
+    {
+      Dropped dropped;
+      std::lock_guard lock(mutex_);
+      forgetIfMoved(dropped);
+      if (auto it = reading_.find(name); it != reading_.end()) {
+        ahead = std::move(it->second);
+        reading_.erase(it);
+      }
+      entries_[std::move(name)] = std::move(asset);
     }
-    entries_[std::move(name)] = std::move(asset);
+    if (ahead) {
+      ahead->cancel();
+      ahead->finish();
+    }
   }
 
   /// Forgets every cached asset and every reported failure, and drops what is being read ahead.
   void clear() {
+    Dropped dropped;
+    std::lock_guard lock(mutex_);
     entries_.clear();
-    dropReading();
+    dropped.take(reading_);
     filled_ = false;
   }
 
  private:
   using Read = BackgroundTask<std::shared_ptr<T>>;
+  using Reading = std::map<std::string, std::shared_ptr<Read>, std::less<>>;
+
+  /// Reads taken out of the cache under its lock, dropped once the lock is let go
+  /// (declared before the lock): reads not yet started never run, those under way
+  /// are waited for, so that no reader outlives what it was given, and a reader
+  /// that starts more reads of this cache cannot wait on the lock.
+  struct Dropped {
+    Reading reads;
+    void take(Reading& from) {
+      for (auto& entry : from) reads.insert(std::move(entry));
+      from.clear();
+    }
+    ~Dropped() {
+      for (auto& [name, read] : reads) read->cancel();
+      for (auto& [name, read] : reads) read->finish();
+    }
+  };
+
+  std::filesystem::path directoryLocked() const { return dir_.empty() ? assets::root() / folder_ : dir_; }
+  std::filesystem::path fileOfLocked(std::string_view name) const {
+    if (!assets::isValidName(name)) return {};
+    return directoryLocked() / (std::string(name) + extension_);
+  }
+
+  /// A new read of `name`, held in reading_, unless it is held, being read or refused.
+  std::shared_ptr<Read> startRead(std::string_view name) {
+    if (entries_.find(name) != entries_.end() || reading_.find(name) != reading_.end()) return nullptr;
+    std::filesystem::path file = fileOfLocked(name);
+    if (file.empty()) return nullptr;
+    auto read = std::make_shared<Read>([reader = read_, key = std::string(name), file = std::move(file)] {
+      return reader(key, file);
+    });
+    reading_.emplace(std::string(name), read);
+    return read;
+  }
 
   /// Every find asks, so this compares what the folder is made of rather than
   /// composing its path.
-  void forgetIfMoved() {
+  void forgetIfMoved(Dropped& dropped) {
     std::filesystem::path root = dir_.empty() ? assets::root() : std::filesystem::path();
     if (filled_ && root.native() == filledRoot_.native() && dir_.native() == filledDir_.native()) return;
     entries_.clear();
-    dropReading();
+    dropped.take(reading_);
     filledRoot_ = std::move(root);
     filledDir_ = dir_;
     filled_ = true;
-  }
-  /// Reads not yet started never run; those under way are waited for, so that no
-  /// reader outlives what it was given.
-  void dropReading() {
-    for (auto& [name, read] : reading_) read->cancel();
-    for (auto& [name, read] : reading_) read->finish();
-    reading_.clear();
   }
 
   std::string folder_;
   std::string extension_;
   Loader load_;
   Reader read_;
+  mutable std::mutex mutex_;
   std::filesystem::path dir_;
   std::filesystem::path filledRoot_, filledDir_;  // what the entries were read from
   bool filled_ = false;
   std::map<std::string, std::shared_ptr<T>, std::less<>> entries_;
-  std::map<std::string, std::shared_ptr<Read>, std::less<>> reading_;
+  Reading reading_;
 };
 
 }  // namespace tp

@@ -2,6 +2,10 @@
 #include "platform/reflect/scene_loader.h"
 
 #include <algorithm>
+#include <map>
+#include <mutex>
+#include <set>
+#include <unordered_set>
 
 #include "platform/core/engine.h"
 #include "platform/core/lifecycle.h"
@@ -30,9 +34,40 @@ std::function<void(const std::string&, bool)>& modelPrefetch() {
   return prefetch;
 }
 
-/// The prefab files and models a file names, each once, in the order it names them.
+/// A kind of asset read ahead wherever a string names one of its files.
+struct NamedKind {
+  std::function<std::filesystem::path()> directory;
+  std::string extension;
+  std::function<void(const std::string&)> prefetch;
+};
+
+/// Filled by static initialisers, read by loads (and their readers on workers).
+std::vector<NamedKind>& namedKinds() {
+  static std::vector<NamedKind> kinds;
+  return kinds;
+}
+
+using NameSet = std::set<std::string, std::less<>>;
+
+/// The names of the files with `extension` in `dir`, listed once per folder: a
+/// file added later is still found by the cache, only not read ahead.
+std::shared_ptr<const NameSet> filesIn(const std::filesystem::path& dir, const std::string& extension) {
+  static std::mutex mutex;
+  static std::map<std::string, std::shared_ptr<const NameSet>, std::less<>> listed;
+  const std::string key = dir.native() + '\n' + extension;
+  std::lock_guard lock(mutex);
+  if (auto it = listed.find(key); it != listed.end()) return it->second;
+  auto names = std::make_shared<NameSet>();
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+    if (it->path().extension() == extension) names->insert(it->path().stem().string());
+  return listed.emplace(key, std::move(names)).first->second;
+}
+
+/// The prefab files and models a file names, and the other strings that could
+/// name an asset, each once, in the order it names them.
 struct NamedAssets {
-  std::vector<std::string> prefabs, models;
+  std::vector<std::string> prefabs, models, strings;
 
   void collect(const Json& j) {
     if (j.is_array()) {
@@ -46,17 +81,23 @@ struct NamedAssets {
         collect(v);
         continue;
       }
-      std::vector<std::string>* list = it.key() == "prefab" ? &prefabs : it.key() == "model" ? &models : nullptr;
       const std::string& name = v.get_ref<const std::string&>();
-      if (list && std::find(list->begin(), list->end(), name) == list->end()) list->push_back(name);
+      if (it.key() == "prefab") addOnce(prefabs, name);
+      else if (it.key() == "model") addOnce(models, name);
+      else if (assets::isValidName(name) && seen_.insert(name).second) strings.push_back(name);
     }
   }
+
+ private:
+  static void addOnce(std::vector<std::string>& list, const std::string& name) {
+    if (std::find(list.begin(), list.end(), name) == list.end()) list.push_back(name);
+  }
+  std::unordered_set<std::string> seen_;
 };
 
-/// A prefab file as read, with what it names.
+/// A prefab file as read.
 struct PrefabFile {
   Json json;
-  NamedAssets names;
 };
 
 /// A content error at the current location: one error line, or a refused
@@ -190,11 +231,16 @@ void applyOverrides(GameObject& root, const Json& j, LoadContext& cx) {
   }
 }
 
+void readAhead(const NamedAssets& names, bool nested);
+
 /// A prefab file and what it names; read on the loading thread or ahead, on a worker.
+/// What it names starts reading at once, while the build is still far from it.
 std::shared_ptr<const PrefabFile> readPrefabFile(const std::string& name, const std::filesystem::path& file) {
   auto read = std::make_shared<PrefabFile>();
   read->json = assets::readJsonFile(file, "prefabs/" + name + ".json");
-  read->names.collect(read->json);
+  NamedAssets names;
+  names.collect(read->json);
+  readAhead(names, true);
   return read;
 }
 
@@ -205,19 +251,26 @@ AssetCache<const PrefabFile>& prefabFiles() {
   return files;
 }
 
-/// Starts reading, on workers, the models and then the prefab files that a file
-/// names, so that the build finds them read or under way. What a prefab names is
-/// built next (the build goes depth first), so it goes before what waits already.
+/// Starts reading, on workers, the models, the prefab files and then the other
+/// assets that a file names, so that the build finds them read or under way. What
+/// a prefab names is built next (the build goes depth first), so its models and
+/// prefab files go before what waits already.
 void readAhead(const NamedAssets& names, bool nested) {
   if (!nested) {
     if (modelPrefetch())
       for (const std::string& model : names.models) modelPrefetch()(model, false);
     for (const std::string& prefab : names.prefabs) prefabFiles().prefetch(prefab);
-    return;
+  } else {
+    for (auto it = names.prefabs.rbegin(); it != names.prefabs.rend(); ++it) prefabFiles().prefetch(*it, true);
+    if (modelPrefetch())
+      for (auto it = names.models.rbegin(); it != names.models.rend(); ++it) modelPrefetch()(*it, true);
   }
-  for (auto it = names.prefabs.rbegin(); it != names.prefabs.rend(); ++it) prefabFiles().prefetch(*it, true);
-  if (modelPrefetch())
-    for (auto it = names.models.rbegin(); it != names.models.rend(); ++it) modelPrefetch()(*it, true);
+  if (names.strings.empty()) return;
+  for (const NamedKind& kind : namedKinds()) {
+    std::shared_ptr<const NameSet> files = filesIn(kind.directory(), kind.extension);
+    for (const std::string& name : names.strings)
+      if (files->count(name)) kind.prefetch(name);
+  }
 }
 
 /// The root object of prefab `name`, read with its file's location; held by its file as
@@ -239,7 +292,6 @@ std::shared_ptr<const Json> readPrefab(const std::string& name, const LoadContex
   } catch (const LoadError& e) {
     cx.fail(std::string("prefab: ") + e.what());
   }
-  readAhead(read->names, true);
   const Json& prefab = read->json;
   if (!prefab.is_object() || !prefab.contains("objects")) return std::shared_ptr<const Json>(read, &prefab);
   const Json& objects = prefab["objects"];
@@ -324,6 +376,11 @@ std::unique_ptr<Scene> SceneLoader::parse(const Json& file, const std::string& l
 
 void SceneLoader::setModelPrefabs(std::function<Json(const std::string& name)> source) {
   modelPrefabs() = std::move(source);
+}
+
+void SceneLoader::addNamedKind(std::function<std::filesystem::path()> directory, std::string extension,
+                               std::function<void(const std::string& name)> prefetch) {
+  namedKinds().push_back({std::move(directory), std::move(extension), std::move(prefetch)});
 }
 
 void SceneLoader::setModelPrefetch(std::function<void(const std::string& name, bool soon)> prefetch) {

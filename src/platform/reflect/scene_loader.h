@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/scene.h"
+#include "platform/reflect/asset_cache.h"
 #include "platform/reflect/load_context.h"
 
 namespace tp {
@@ -49,6 +50,16 @@ class SceneLoader {
   /// model reader registers it; `soon`: before what waits already); the build
   /// then finds it read or under way.
   static void setModelPrefetch(std::function<void(const std::string& name, bool soon)> prefetch);
+  /// Reads the assets of `cache` ahead by name: wherever a scene or prefab file
+  /// holds a string that names one of the files in the cache's folder (listed
+  /// once), the load starts reading that file on a worker, whatever the field.
+  /// A string that only happens to match costs a read on a worker; errors are
+  /// still reported where the asset is found. The cache must outlive the loads.
+  template <class T>
+  static void readAheadByName(AssetCache<T>& cache) {
+    addNamedKind([&cache] { return cache.directory(); }, cache.extension(),
+                 [&cache](const std::string& name) { cache.prefetch(name); });
+  }
   [[nodiscard]] static bool strict();
 
   /// A new scene, not yet live; null after one error line when refused.
@@ -65,6 +76,10 @@ class SceneLoader {
   static GameObject* clone(const GameObject& original, Node* parent = nullptr);
   /// The object and its subtree as scene JSON (ids from `sx`).
   [[nodiscard]] static Json save(const GameObject& root, SaveContext& sx);
+
+ private:
+  static void addNamedKind(std::function<std::filesystem::path()> directory, std::string extension,
+                           std::function<void(const std::string& name)> prefetch);
 };
 
 }  // namespace tp
