@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/core/background_job.h"
 
+#include <malloc.h>
 #include <sched.h>
 
 #include <algorithm>
@@ -45,6 +46,15 @@ unsigned usableThreads() {
   return std::thread::hardware_concurrency();
 }
 
+/// While workers read, every thread allocates; each growth of the heap takes the
+/// address space's lock that every first touch of a page waits on. Growing it a few
+/// megabytes at a time instead of the default 128 KB keeps the loading thread from
+/// queueing behind them (untouched pages cost no memory).
+void growHeapInLargeSteps() {
+  constexpr int kHeapStep = 4 << 20;
+  mallopt(M_TOP_PAD, kHeapStep);
+}
+
 /// The workers, started with the first job. At exit the queue is dropped and the
 /// workers end once their job is done (jobs hold what they use).
 class Workers {
@@ -53,8 +63,8 @@ class Workers {
     {
       std::lock_guard lock(mutex_);
       if (threads_.empty()) {
-        const unsigned hardware = usableThreads();
-        const unsigned count = std::clamp(hardware > 1 ? hardware - 1 : 1u, 1u, 3u);
+        growHeapInLargeSteps();
+        const unsigned count = workerCount(usableThreads());
         for (unsigned i = 0; i < count; ++i) threads_.emplace_back([this] { work(); });
       }
       if (first) queue_.push_front(std::move(job));
@@ -101,6 +111,8 @@ Workers& workers() {
 }
 
 }  // namespace
+
+unsigned workerCount(unsigned usableThreads) { return std::clamp(usableThreads > 1 ? usableThreads - 1 : 1u, 1u, 3u); }
 
 void startInBackground(std::shared_ptr<BackgroundJob> job, bool first) { workers().start(std::move(job), first); }
 

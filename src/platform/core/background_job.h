@@ -70,9 +70,14 @@ class BackgroundTask final : public BackgroundJob {
   std::exception_ptr error_;
 };
 
-/// Hands `job` to the workers (one fewer than the hardware threads the process may
-/// use, at least one, at most three): first come first served, or before every job
-/// waiting when `first`.
+/// How many workers run jobs on a process that may use `usableThreads` hardware
+/// threads: one fewer, so that the thread that needs the results keeps one, at
+/// least one and at most three (more workers reading side by side slow that
+/// thread more than they help it: they share the heap and the address space).
+unsigned workerCount(unsigned usableThreads);
+
+/// Hands `job` to the workers (see workerCount): first come first served, or before
+/// every job waiting when `first`.
 void startInBackground(std::shared_ptr<BackgroundJob> job, bool first = false);
 
 }  // namespace tp

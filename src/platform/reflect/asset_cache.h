@@ -78,10 +78,8 @@ class AssetCache {
       std::lock_guard lock(mutex_);
       forgetIfMoved(dropped);
       if (auto it = entries_.find(name); it != entries_.end()) return it->second;
-      if (auto ahead = reading_.find(name); ahead != reading_.end()) {
-        read = std::move(ahead->second);
-        reading_.erase(ahead);
-      }
+      // Left in reading_ until held, so that a worker asking meanwhile waits for it.
+      if (auto ahead = reading_.find(name); ahead != reading_.end()) read = ahead->second;
     }
     std::shared_ptr<T> asset;
     if (read) {
@@ -91,7 +89,7 @@ class AssetCache {
       }
     }
     if (!asset) asset = load_(std::string(name), fileOf(name));
-    std::shared_ptr<Read> late;  // started by a worker while this thread loaded
+    std::shared_ptr<Read> late;  // the read taken, or one a worker started while this thread loaded
     {
       std::lock_guard lock(mutex_);
       entries_.emplace(std::string(name), asset);
@@ -100,7 +98,7 @@ class AssetCache {
         reading_.erase(ahead);
       }
     }
-    if (late) {
+    if (late && late != read) {
       late->cancel();
       late->finish();
     }

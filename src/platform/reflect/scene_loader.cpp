@@ -38,7 +38,7 @@ std::function<void(const std::string&, bool)>& modelPrefetch() {
 struct NamedKind {
   std::function<std::filesystem::path()> directory;
   std::string extension;
-  std::function<void(const std::string&)> prefetch;
+  std::function<void(const std::string&, bool)> prefetch;
 };
 
 /// Filled by static initialisers, read by loads (and their readers on workers).
@@ -64,33 +64,34 @@ std::shared_ptr<const NameSet> filesIn(const std::filesystem::path& dir, const s
   return listed.emplace(key, std::move(names)).first->second;
 }
 
-/// The prefab files and models a file names, and the other strings that could
-/// name an asset, each once, in the order it names them.
+/// The prefab files, models and other strings that could name an asset that a
+/// file holds, each once, in the order it holds them.
 struct NamedAssets {
-  std::vector<std::string> prefabs, models, strings;
+  enum class Key { Prefab, Model, Other };
+  struct Named {
+    Key key;
+    std::string name;
+  };
+  std::vector<Named> names;
 
   void collect(const Json& j) {
     if (j.is_array()) {
-      for (const Json& v : j) collect(v);
+      for (const Json& v : j) v.is_string() ? add(Key::Other, v) : collect(v);
       return;
     }
     if (!j.is_object()) return;
     for (auto it = j.begin(); it != j.end(); ++it) {
       const Json& v = it.value();
-      if (!v.is_string()) {
-        collect(v);
-        continue;
-      }
-      const std::string& name = v.get_ref<const std::string&>();
-      if (it.key() == "prefab") addOnce(prefabs, name);
-      else if (it.key() == "model") addOnce(models, name);
-      else if (assets::isValidName(name) && seen_.insert(name).second) strings.push_back(name);
+      if (!v.is_string()) collect(v);
+      else add(it.key() == "prefab" ? Key::Prefab : it.key() == "model" ? Key::Model : Key::Other, v);
     }
   }
 
  private:
-  static void addOnce(std::vector<std::string>& list, const std::string& name) {
-    if (std::find(list.begin(), list.end(), name) == list.end()) list.push_back(name);
+  void add(Key key, const Json& v) {
+    const std::string& name = v.get_ref<const std::string&>();
+    if (!assets::isValidName(name)) return;
+    if (seen_.insert(static_cast<char>('0' + static_cast<int>(key)) + name).second) names.push_back({key, name});
   }
   std::unordered_set<std::string> seen_;
 };
@@ -251,26 +252,31 @@ AssetCache<const PrefabFile>& prefabFiles() {
   return files;
 }
 
-/// Starts reading, on workers, the models, the prefab files and then the other
-/// assets that a file names, so that the build finds them read or under way. What
-/// a prefab names is built next (the build goes depth first), so its models and
-/// prefab files go before what waits already.
-void readAhead(const NamedAssets& names, bool nested) {
-  if (!nested) {
-    if (modelPrefetch())
-      for (const std::string& model : names.models) modelPrefetch()(model, false);
-    for (const std::string& prefab : names.prefabs) prefabFiles().prefetch(prefab);
-  } else {
-    for (auto it = names.prefabs.rbegin(); it != names.prefabs.rend(); ++it) prefabFiles().prefetch(*it, true);
-    if (modelPrefetch())
-      for (auto it = names.models.rbegin(); it != names.models.rend(); ++it) modelPrefetch()(*it, true);
-  }
-  if (names.strings.empty()) return;
-  for (const NamedKind& kind : namedKinds()) {
-    std::shared_ptr<const NameSet> files = filesIn(kind.directory(), kind.extension);
-    for (const std::string& name : names.strings)
-      if (files->count(name)) kind.prefetch(name);
-  }
+/// Starts reading, on workers, what a file names, so that the build finds it read
+/// or under way; models first, the longest reads. A scene's names queue in its
+/// order. What a prefab names is built next (the build goes depth first), so it
+/// goes before what waits already.
+void readAhead(const NamedAssets& assets, bool nested) {
+  using Key = NamedAssets::Key;
+  std::vector<std::shared_ptr<const NameSet>> files;
+  for (const NamedKind& kind : namedKinds()) files.push_back(filesIn(kind.directory(), kind.extension));
+  auto start = [&](const NamedAssets::Named& n) {
+    if (n.key == Key::Model) {
+      if (modelPrefetch()) modelPrefetch()(n.name, nested);
+    } else if (n.key == Key::Prefab) {
+      prefabFiles().prefetch(n.name, nested);
+    } else {
+      for (size_t k = 0; k < files.size(); ++k)
+        if (files[k]->count(n.name)) namedKinds()[k].prefetch(n.name, nested);
+    }
+  };
+  // Each one put first puts the one before it second: a prefab's names go in backwards.
+  std::vector<const NamedAssets::Named*> order;
+  for (bool models : {true, false})
+    for (const NamedAssets::Named& n : assets.names)
+      if ((n.key == Key::Model) == models) order.push_back(&n);
+  if (nested) std::reverse(order.begin(), order.end());
+  for (const NamedAssets::Named* n : order) start(*n);
 }
 
 /// The root object of prefab `name`, read with its file's location; held by its file as
@@ -379,7 +385,7 @@ void SceneLoader::setModelPrefabs(std::function<Json(const std::string& name)> s
 }
 
 void SceneLoader::addNamedKind(std::function<std::filesystem::path()> directory, std::string extension,
-                               std::function<void(const std::string& name)> prefetch) {
+                               std::function<void(const std::string& name, bool soon)> prefetch) {
   namedKinds().push_back({std::move(directory), std::move(extension), std::move(prefetch)});
 }
 

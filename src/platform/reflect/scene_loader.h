@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -58,7 +59,7 @@ class SceneLoader {
   template <class T>
   static void readAheadByName(AssetCache<T>& cache) {
     addNamedKind([&cache] { return cache.directory(); }, cache.extension(),
-                 [&cache](const std::string& name) { cache.prefetch(name); });
+                 [&cache](const std::string& name, bool soon) { cache.prefetch(name, soon); });
   }
   [[nodiscard]] static bool strict();
 
@@ -79,7 +80,7 @@ class SceneLoader {
 
  private:
   static void addNamedKind(std::function<std::filesystem::path()> directory, std::string extension,
-                           std::function<void(const std::string& name)> prefetch);
+                           std::function<void(const std::string& name, bool soon)> prefetch);
 };
 
 }  // namespace tp
