@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include <atomic>
 #include <fstream>
+#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -140,6 +142,61 @@ TEST(AssetCacheReadAhead, AFailedReadAheadIsLoadedAgainSoThatTheLoaderReportsIt)
   EXPECT_EQ(*t.cache.find("missing"), "now here");
 }
 
+TEST(AssetCacheReadAhead, AReaderOnAWorkerSharesOneReadWithFindWhoeverStartsIt) {
+  test::TempDir dir;
+  write(dir.path() / "a.txt", "alpha");
+  write(dir.path() / "b.txt", "beta");
+  ReadAheadCache t;
+  t.cache.setDirectory(dir.path());
+  t.cache.prefetch("a");
+  // Each worker asks for "a" (read ahead already) and "b" (which the first to ask reads).
+  std::vector<std::shared_ptr<std::string>> seen(8);
+  std::vector<std::thread> workers;
+  for (std::size_t i = 0; i < seen.size(); ++i)
+    workers.emplace_back([&, i] {
+      seen[i] = t.cache.readAhead(i % 2 ? "a" : "b");
+      t.cache.prefetch(i % 2 ? "b" : "a");  // a reader may start more reads
+    });
+  for (std::thread& w : workers) w.join();
+  auto a = t.cache.find("a"), b = t.cache.find("b");
+  for (std::size_t i = 0; i < seen.size(); ++i) EXPECT_EQ(seen[i], i % 2 ? a : b) << i;
+  EXPECT_EQ(*a, "alpha");
+  EXPECT_EQ(*b, "beta");
+  EXPECT_EQ(t.readsAhead.load(), 2) << "one read of each, however many asked";
+  EXPECT_EQ(t.loads, 0);
+  EXPECT_EQ(t.cache.readAhead("a"), a) << "a held asset is given as it is";
+}
+
+TEST(AssetCacheReadAhead, AReaderAskingForWhatCannotBeReadGetsAThrowAndFindStillReportsIt) {
+  test::TempDir dir;
+  ReadAheadCache t;
+  t.cache.setDirectory(dir.path());
+  std::exception_ptr missing, refused;
+  std::thread worker([&] {
+    try {
+      (void)t.cache.readAhead("missing");
+    } catch (...) {
+      missing = std::current_exception();
+    }
+    try {
+      (void)t.cache.readAhead("../up");
+    } catch (...) {
+      refused = std::current_exception();
+    }
+  });
+  worker.join();
+  EXPECT_THROW(std::rethrow_exception(missing), LoadError);
+  EXPECT_THROW(std::rethrow_exception(refused), std::runtime_error);
+  EXPECT_EQ(t.loads, 0) << "a reader reports nothing";
+  EXPECT_THROW(t.cache.find("missing"), LoadError);
+  EXPECT_EQ(t.loads, 1);
+  TextCache plain;  // no reader: nothing is read off the loading thread
+  plain.cache.setDirectory(dir.path());
+  write(dir.path() / "a.txt", "alpha");
+  EXPECT_THROW((void)plain.cache.readAhead("a"), std::runtime_error);
+  EXPECT_EQ(plain.reads, 0);
+}
+
 TEST(AssetCacheReadAhead, APutAnotherFolderOrAClearWinsOverAReadUnderWay) {
   test::TempDir one, two;
   write(one.path() / "a.txt", "from one");
@@ -161,6 +218,11 @@ TEST(AssetCacheReadAhead, APutAnotherFolderOrAClearWinsOverAReadUnderWay) {
   t.cache.clear();
   EXPECT_FALSE(t.cache.prefetching("a"));
   EXPECT_EQ(t.cache.cached("a"), nullptr);
+}
+
+TEST(BackgroundJob, WorkersAreOneFewerThanTheUsableThreadsAtLeastOneAtMostThree) {
+  const std::pair<unsigned, unsigned> cases[] = {{0, 1}, {1, 1}, {2, 1}, {3, 2}, {4, 3}, {5, 3}, {64, 3}};
+  for (const auto& [usable, workers] : cases) EXPECT_EQ(workerCount(usable), workers) << usable << " usable threads";
 }
 
 TEST(BackgroundTask, GivesItsValueOrItsExceptionOnceRunAndNothingOnceCancelled) {
