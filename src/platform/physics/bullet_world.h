@@ -24,7 +24,7 @@ inline Pose toPose(const btTransform& t) { return {toGlm(t.getOrigin()), toGlm(t
 enum ProxyKind : int { kColliderProxy = 1, kBodyProxy = 2 };
 
 /// A triangle mesh at one scale and its BVH, shared by every collider whose
-/// scaled triangles are the same (see physics_world.cpp, sharedMesh).
+/// scaled triangles are the same (see mesh_shapes.h).
 struct MeshShapeData {
   std::vector<btScalar> vertices;  // x, y, z per vertex, scale applied
   std::vector<int> indices;

@@ -11,6 +11,7 @@
 
 #include "platform/core/assert.h"
 #include "platform/physics/bullet_world.h"
+#include "platform/physics/mesh_shapes.h"
 #include "platform/physics/trigger_overlap.h"
 
 namespace tp {
@@ -97,50 +98,6 @@ std::string shapeProblem(const ShapeDesc& d) {
 
 namespace {
 
-std::size_t meshKey(const std::vector<btScalar>& vertices, const std::vector<int>& indices) {
-  const auto bytes = [](const auto& v) {
-    return std::hash<std::string_view>{}(
-        std::string_view(reinterpret_cast<const char*>(v.data()), v.size() * sizeof(v[0])));
-  };
-  return bytes(vertices) * 31 + bytes(indices);
-}
-
-/// The BVH of a triangle mesh at a scale, built once while any collider uses it: the
-/// same piece of furniture placed many times shares one. Keyed by the scaled triangles
-/// themselves, so a collider never gets another mesh's tree.
-std::shared_ptr<const MeshShapeData> sharedMesh(std::vector<btScalar> vertices, std::vector<int> indices) {
-  static std::unordered_map<std::size_t, std::vector<std::weak_ptr<const MeshShapeData>>> built;
-  std::vector<std::weak_ptr<const MeshShapeData>>& bucket = built[meshKey(vertices, indices)];
-  std::erase_if(bucket, [](const auto& w) { return w.expired(); });
-  for (const auto& w : bucket)
-    if (auto held = w.lock(); held && held->vertices == vertices && held->indices == indices) return held;
-  auto m = std::make_shared<MeshShapeData>();
-  m->vertices = std::move(vertices);
-  m->indices = std::move(indices);
-  btIndexedMesh part;
-  part.m_numTriangles = int(m->indices.size() / 3);
-  part.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(m->indices.data());
-  part.m_triangleIndexStride = 3 * sizeof(int);
-  part.m_numVertices = int(m->vertices.size() / 3);
-  part.m_vertexBase = reinterpret_cast<const unsigned char*>(m->vertices.data());
-  part.m_vertexStride = 3 * sizeof(btScalar);
-  part.m_indexType = PHY_INTEGER;
-  part.m_vertexType = PHY_FLOAT;
-  m->arrays.addIndexedMesh(part, PHY_INTEGER);
-  // The bounds of the triangles' corners, as Bullet would find them through six walks
-  // over every triangle; every shape on these arrays takes them.
-  btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
-  for (const int i : m->indices) {
-    const btVector3 v(m->vertices[3 * i], m->vertices[3 * i + 1], m->vertices[3 * i + 2]);
-    lo.setMin(v);
-    hi.setMax(v);
-  }
-  m->arrays.setPremadeAabb(lo, hi);
-  m->owner = std::make_unique<btBvhTriangleMeshShape>(&m->arrays, true);
-  bucket.push_back(m);
-  return m;
-}
-
 /// Builds the Bullet shape of a collider (scale applied); false when bad.
 bool buildShape(ColliderRec& c) {
   c.shape.reset();
@@ -166,14 +123,14 @@ bool buildShape(ColliderRec& c) {
       break;
     }
     case ShapeKind::Mesh: {
-      const ColliderMesh& m = *d.mesh;
-      std::vector<btScalar> vertices;
-      vertices.reserve(m.vertices.size() * 3);
-      for (const auto& v : m.vertices) {
-        const glm::vec3 p = v * d.scale;
-        vertices.insert(vertices.end(), {p.x, p.y, p.z});
-      }
       if (d.convex) {
+        const ColliderMesh& m = *d.mesh;
+        std::vector<btScalar> vertices;
+        vertices.reserve(m.vertices.size() * 3);
+        for (const auto& v : m.vertices) {
+          const glm::vec3 p = v * d.scale;
+          vertices.insert(vertices.end(), {p.x, p.y, p.z});
+        }
         // The hull keeps its own copy of the points.
         auto hull = std::make_unique<btConvexHullShape>(vertices.data(), int(m.vertices.size()),
                                                         int(3 * sizeof(btScalar)));
@@ -181,7 +138,7 @@ bool buildShape(ColliderRec& c) {
         c.shape = std::move(hull);
         break;
       }
-      c.mesh = sharedMesh(std::move(vertices), std::vector<int>(m.indices.begin(), m.indices.end()));
+      c.mesh = sharedMeshShape(d.mesh, d.scale);
       // A shape of its own over the shared arrays and tree: Bullet shapes carry per-use state.
       auto shape = std::make_unique<btBvhTriangleMeshShape>(const_cast<btTriangleIndexVertexArray*>(&c.mesh->arrays),
                                                             true, false);

@@ -2,6 +2,10 @@
 #include "platform/physics/shape_colliders.h"
 
 #include "platform/core/game_object.h"
+#include "platform/core/node.h"
+#include "platform/core/scene.h"
+#include "platform/physics/mesh_shapes.h"
+#include "platform/reflect/scene_loader.h"
 #include "platform/reflect/registry.h"
 #include "platform/render/mesh_renderer.h"
 
@@ -114,6 +118,33 @@ void MeshCollider::bind(Binder<MeshCollider>& b) {
       .field("vertices", &MeshCollider::vertices)
       .field("indices", &MeshCollider::indices);
 }
+
+namespace {
+
+bool activeWithItsParents(const GameObject& o) {
+  for (const Node* n = &o.node(); n; n = n->parent())
+    if (!n->gameObject().activeSelf()) return false;
+  return true;
+}
+
+/// A scene's mesh colliders that will go live with it get their trees built on
+/// workers while the scene wakes up.
+const bool treesBuiltAhead = [] {
+  SceneLoader::addBuiltHook([](const Scene& scene) {
+    std::vector<std::pair<std::shared_ptr<const ColliderMesh>, glm::vec3>> wanted;
+    for (GameObject* o : scene.allObjects())
+      for (MeshCollider* c : o->getComponents<MeshCollider>()) {
+        if (!c->enabled() || c->convex || !activeWithItsParents(*o)) continue;
+        ShapeDesc d = c->shape();
+        d.scale = c->node().lossyScale();
+        if (shapeProblem(d).empty()) wanted.emplace_back(d.mesh, d.scale);  // a bad one is reported when added
+      }
+    buildMeshShapesAhead(wanted);
+  });
+  return true;
+}();
+
+}  // namespace
 
 TP_REGISTER_COMPONENT(BoxCollider);
 TP_REGISTER_COMPONENT(SphereCollider);

@@ -41,6 +41,11 @@ struct NamedKind {
   std::function<void(const std::string&, bool)> prefetch;
 };
 
+std::vector<std::function<void(const Scene&)>>& builtHooks() {
+  static std::vector<std::function<void(const Scene&)>> hooks;
+  return hooks;
+}
+
 /// Filled by static initialisers, read by loads (and their readers on workers).
 std::vector<NamedKind>& namedKinds() {
   static std::vector<NamedKind> kinds;
@@ -375,6 +380,7 @@ std::unique_ptr<Scene> SceneLoader::parse(const Json& file, const std::string& l
   names.collect(file);
   readAhead(names, false);
   buildAll(file["objects"], *scene, cx);
+  for (const auto& hook : builtHooks()) hook(*scene);
   if (cx.errorCount > 0)
     warning(label + ": loaded without the " + std::to_string(cx.errorCount) + " part(s) named above");
   return scene;
@@ -382,6 +388,10 @@ std::unique_ptr<Scene> SceneLoader::parse(const Json& file, const std::string& l
 
 void SceneLoader::setModelPrefabs(std::function<Json(const std::string& name)> source) {
   modelPrefabs() = std::move(source);
+}
+
+void SceneLoader::addBuiltHook(std::function<void(const Scene& built)> hook) {
+  builtHooks().push_back(std::move(hook));
 }
 
 void SceneLoader::addNamedKind(std::function<std::filesystem::path()> directory, std::string extension,

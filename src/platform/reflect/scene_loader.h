@@ -61,6 +61,9 @@ class SceneLoader {
     addNamedKind([&cache] { return cache.directory(); }, cache.extension(),
                  [&cache](const std::string& name, bool soon) { cache.prefetch(name, soon); });
   }
+  /// What a module starts on workers once a scene file is built and before it goes
+  /// live (physics builds its mesh colliders' trees); on the loading thread.
+  static void addBuiltHook(std::function<void(const Scene& built)> hook);
   [[nodiscard]] static bool strict();
 
   /// A new scene, not yet live; null after one error line when refused.
