@@ -11,12 +11,14 @@
 namespace tp {
 
 /// Work that a few worker threads run ahead of the thread that will need it (a
-/// load reads its models and prefab files that way). Whoever needs the result
+/// load reads its models, prefab files, timelines and controllers that way, and
+/// builds its mesh colliders' trees). Whoever needs the result
 /// first runs the work itself if no worker has started it, else waits for it, so
 /// that the caller is never idle behind a queue.
 ///
 /// The work must be safe off the main thread: it logs nothing and touches no
-/// shared state (the scene, the registry, the asset caches); it throws instead.
+/// shared state (the scene, the registry) but through calls made for workers
+/// (AssetCache::prefetch and readAhead); it throws instead.
 class BackgroundJob {
  public:
   virtual ~BackgroundJob() = default;
