@@ -41,6 +41,7 @@ struct NamedKind {
   std::function<void(const std::string&, bool)> prefetch;
 };
 
+/// What runs once a scene file is built (see addBuiltHook).
 std::vector<std::function<void(const Scene&)>>& builtHooks() {
   static std::vector<std::function<void(const Scene&)>> hooks;
   return hooks;
@@ -275,7 +276,7 @@ void readAhead(const NamedAssets& assets, bool nested) {
         if (files[k]->count(n.name)) namedKinds()[k].prefetch(n.name, nested);
     }
   };
-  // Each one put first puts the one before it second: a prefab's names go in backwards.
+  // Each put before what waits, a prefab's names go in backwards to queue in their order.
   std::vector<const NamedAssets::Named*> order;
   for (bool models : {true, false})
     for (const NamedAssets::Named& n : assets.names)
