@@ -66,6 +66,7 @@ struct BodyRec {
   RigidbodyConstraints constraints = RigidbodyConstraints::None;
   std::vector<ColliderId> colliders;
   std::uint64_t group = 0;  // taken from its first attached collider
+  btTransform followed = btTransform::getIdentity();  // where its colliders were last placed from
 };
 
 struct JointRec {
