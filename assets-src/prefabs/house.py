@@ -473,7 +473,8 @@ def passerby(id_, height, material):
     """A walker template: it heads for the street's far end at walking pace."""
     look = {"Kid/KidBody": {"components": [{"type": "SkinnedMeshRenderer", "material": material}]}}
     return obj("Passerby", id=id_, scale=[height, height, height], comps=[
-        {"type": "Animator", "controller": "Passerby"},
+        # Out of view a passer-by walks on without posing its bones.
+        {"type": "Animator", "controller": "Passerby", "cullingMode": "CullUpdateTransforms"},
         {"type": "Rigidbody", "isKinematic": True, "useGravity": False},
         box([0, 0.6, 0], [0.4, 1.2, 0.4]),
         {"type": "Waypoint", "accel": 0.12, "speedLimit": 1.6, "minSpeed": 0.5, "stopTime": 0,

@@ -9,6 +9,7 @@
 #include "platform/core/log.h"
 #include "platform/core/node.h"
 #include "platform/reflect/registry.h"
+#include "platform/render/renderer.h"
 
 namespace tp {
 
@@ -20,6 +21,10 @@ void Animator::bind(Binder<Animator>& b) {
   b.property<AnimatorControllerAsset>("controller", &Animator::controller,
                                       static_cast<AssetSetter>(&Animator::setController))
       .field("speed", &Animator::speed)
+      .field("cullingMode", &Animator::cullingMode)
+      .enumeration<AnimatorCullingMode>("AnimatorCullingMode",
+                                        {{"AlwaysAnimate", AnimatorCullingMode::AlwaysAnimate},
+                                         {"CullUpdateTransforms", AnimatorCullingMode::CullUpdateTransforms}})
       .op("Play", &Animator::playOp)
       .op("SetTrigger", &Animator::setTrigger)
       .op("ResetTrigger", &Animator::resetTrigger)
@@ -67,8 +72,13 @@ void Animator::reset() {
 void Animator::bindNodes() {
   slots_.clear();
   sampled_.clear();
+  renderers_.clear();
+  posed_ = false;
   bound_ = true;
   if (!controller_) return;
+  transformsOnly_ = std::none_of(controller_->slots.begin(), controller_->slots.end(),
+                                 [](const AnimatedSlot& s) { return s.property == CurveProperty::Active; });
+  for (Renderer* r : gameObject().getComponentsInChildren<Renderer>(true)) renderers_.emplace_back(r);
   std::string missing;
   for (const AnimatedSlot& slot : controller_->slots) {
     Node* n = node().find(slot.path);
@@ -374,11 +384,18 @@ void Animator::samplePose() {
   }
 }
 
+bool Animator::culled() const {
+  if (cullingMode == AnimatorCullingMode::AlwaysAnimate || !posed_ || !transformsOnly_) return false;
+  return std::none_of(renderers_.begin(), renderers_.end(), [](const Ref<Renderer>& r) { return r && r->isVisible(); });
+}
+
 void Animator::advance(float dt) {
   if (!controller_) return;
   if (!bound_) bindNodes();
   for (size_t l = 0; l < layers_.size(); ++l) stepLayer(l, dt);
+  if (culled()) return;
   samplePose();
+  posed_ = true;
   // Transforms first; active flags last, since activation runs callbacks
   // that may change this animator (the held controller keeps the data alive).
   const std::vector<AnimatedSlot>& slots = controller_->slots;

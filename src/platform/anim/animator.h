@@ -11,6 +11,17 @@
 
 namespace tp {
 
+class Renderer;
+
+/// Whether an animator poses its nodes while none of its renderers is in view.
+enum class AnimatorCullingMode {
+  AlwaysAnimate,
+  /// Out of view, the clocks, transitions and events run on but the transforms are
+  /// not written; the pose is sampled again on the first frame back in view.
+  /// Only for controllers that animate transforms alone (no active flags).
+  CullUpdateTransforms,
+};
+
 /// Plays an animation controller on its object and the object's children.
 ///
 /// Each frame (the engine's advance step, scaled time) every layer's state
@@ -28,7 +39,8 @@ namespace tp {
 /// A disabled animator, or one on an inactive object, keeps its last pose and
 /// its clocks stand still.
 ///
-/// Scene JSON: {"type": "Animator", "controller": "Player", "speed": 1}.
+/// Scene JSON: {"type": "Animator", "controller": "Player", "speed": 1,
+/// "cullingMode": "AlwaysAnimate"}.
 /// Operations for event lists (one string argument): "Play" (a state),
 /// "SetTrigger", "ResetTrigger", "SetBoolTrue", "SetBoolFalse" (a parameter),
 /// "SetController" (an asset name); "enabled" (bool) as every component.
@@ -36,6 +48,7 @@ class Animator : public Component {
  public:
   /// Playback speed of every layer (1 = normal).
   float speed = 1;
+  AnimatorCullingMode cullingMode = AnimatorCullingMode::AlwaysAnimate;
 
   const AnimatorControllerAsset& controller() const { return controller_; }
   /// Swaps the controller: the old one's rest pose is put back, parameters
@@ -119,6 +132,8 @@ class Animator : public Component {
   void startTransition(LayerRun& run, int to, float duration);
   void stepLayer(size_t index, float dt);
   void samplePose();
+  /// Whether this frame's pose can go unwritten: culled, posed before, and no renderer in view.
+  bool culled() const;
   /// Whether pose_ was sampled from what the layers are at now.
   bool poseIsCurrent();
   /// Writes the state's keys into `out`, marking them in `has` when given.
@@ -133,6 +148,9 @@ class Animator : public Component {
   std::vector<SlotBinding> slots_;
   bool bound_ = false;  // slots_ match controller_ and hold their rest values
   bool live_ = false;   // awake ran
+  bool posed_ = false;  // the bound slots have been written once
+  bool transformsOnly_ = false;  // the controller animates no active flags
+  std::vector<Ref<Renderer>> renderers_;  // under the object when the slots were bound
   std::set<std::string> warned_;
   // Scratch buffers for sampling, kept to avoid per-frame allocation.
   std::vector<PoseValue> pose_, from_, to_;

@@ -66,6 +66,7 @@ struct BodyRec {
   RigidbodyConstraints constraints = RigidbodyConstraints::None;
   std::vector<ColliderId> colliders;
   std::uint64_t group = 0;  // taken from its first attached collider
+  btTransform followed = btTransform::getIdentity();  // where its colliders were last placed from
 };
 
 struct JointRec {
@@ -145,6 +146,20 @@ struct PairFilter : btOverlapFilterCallback {
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
 };
 
+/// Bullet's world, with bounds updated in the step only for the bodies the solver moves:
+/// kinematic bodies get theirs when they are placed (nothing else moves them), and
+/// colliders sleep as static objects whose bounds move only when they are placed.
+class DynamicsWorld : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  void updateAabbs() override {
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+      btCollisionObject* o = m_collisionObjects[i];
+      if (o->isActive() && !o->isStaticOrKinematicObject()) updateSingleAabb(o);
+    }
+  }
+};
+
 struct PhysicsWorld::Impl {
   Impl();
   ~Impl();
@@ -161,7 +176,7 @@ struct PhysicsWorld::Impl {
   PassDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+  DynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
   PairFilter filter;
 
   Slots<ColliderRec, ColliderId> colliders;

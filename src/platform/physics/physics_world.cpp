@@ -384,6 +384,7 @@ void PhysicsWorld::Impl::rebuildCompound(BodyRec& b) {
 }
 
 void PhysicsWorld::Impl::followBody(BodyRec& b) {
+  b.followed = b.body->getWorldTransform();
   for (ColliderId id : b.colliders)
     if (ColliderRec* c = colliders.get(id)) place(*c);
 }
@@ -860,7 +861,10 @@ void PhysicsWorld::step(float dt) {
     t.setOrigin(o);
     h.body->body->setWorldTransform(t);
   }
-  w.bodies.forEach([&](BodyRec& b) { w.followBody(b); });
+  // Colliders follow what the step moved; the others were placed when their body was.
+  w.bodies.forEach([&](BodyRec& b) {
+    if (!(b.body->getWorldTransform() == b.followed)) w.followBody(b);
+  });
 
   // The broadphase made the pairs of everything that moved as it moved (its
   // collide runs once a step, in the dynamics pass: a second one would send

@@ -7,6 +7,9 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/guard.h"
+#include "platform/core/time.h"
+#include "platform/render/draw_bounds.h"
+#include "platform/render/frustum.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
@@ -96,6 +99,16 @@ void addSkinned(const SkinnedMeshRenderer& r, const Material* override, FrameSce
   }
 }
 
+/// Whether any of `items` from `first` on is in view, by the renderer's own test.
+bool inView(const Frustum& frustum, const std::vector<DrawItem>& items, std::size_t first) {
+  for (std::size_t i = first; i < items.size(); ++i) {
+    const DrawItem& item = items[i];
+    const float radius = item.modelMesh ? item.modelMesh->data.boundingRadius : primitiveMesh(item.mesh).boundingRadius;
+    if (frustum.intersectsSphere(drawCentre(item), drawRadius(item, radius))) return true;
+  }
+  return false;
+}
+
 void addRenderer(Renderer& r, FrameScene& out) {
   const auto& slots = r.sharedMaterials();
   auto slotMaterial = [&](std::size_t slot) -> const Material* {
@@ -132,8 +145,14 @@ void RenderWorld::collect(const ViewParams& view, FrameScene& out) {
   out.shadows = RenderSettings::shadows;
 
   compact(renderers_);
-  for (const Ref<Renderer>& r : renderers_)
-    if (drawsSomething(*r)) addRenderer(*r, out);
+  const Frustum frustum(view.projection * view.view);
+  const long long frame = Time::frameCount();
+  for (const Ref<Renderer>& r : renderers_) {
+    if (!drawsSomething(*r)) continue;
+    const std::size_t opaque = out.opaque.size(), transparent = out.transparent.size();
+    addRenderer(*r, out);
+    if (inView(frustum, out.opaque, opaque) || inView(frustum, out.transparent, transparent)) r->seenInFrame_ = frame;
+  }
 
   compact(sprites_);
   for (const Ref<SpriteRenderer>& s : sprites_) {

@@ -2,6 +2,7 @@
 #include "platform/render/renderer.h"
 
 #include "platform/core/engine.h"
+#include "platform/core/time.h"
 #include "platform/render/render_world.h"
 
 namespace tp {
@@ -14,6 +15,8 @@ std::shared_ptr<Material>& Renderer::ownSlot(std::size_t index) {
   }
   return slot;
 }
+
+bool Renderer::isVisible() const { return seenInFrame_ >= Time::frameCount() - 1; }
 
 std::shared_ptr<Material> Renderer::material() { return slots_.empty() ? nullptr : ownSlot(0); }
 

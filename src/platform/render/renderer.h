@@ -33,6 +33,10 @@ class Renderer : public Component {
   const std::vector<std::shared_ptr<Material>>& sharedMaterials() const { return slots_; }
   void setSharedMaterials(std::vector<std::shared_ptr<Material>> list) { setMaterials(std::move(list)); }
 
+  /// Whether the last view drawn (this frame's or the previous one's) had this
+  /// renderer in it. Nothing is drawn in sim, so nothing is visible there.
+  bool isVisible() const;
+
   void awake() override;
 
  protected:
@@ -50,6 +54,8 @@ class Renderer : public Component {
   std::shared_ptr<Material>& ownSlot(std::size_t index);
   std::vector<std::shared_ptr<Material>> slots_;
   std::vector<bool> owned_;  // slot i already holds this renderer's own copy
+  long long seenInFrame_ = -2;  // the frame whose view last held it
+  friend class RenderWorld;
 };
 
 }  // namespace tp

@@ -122,8 +122,10 @@ void layOutTree(GameObject& o, bool force) {
 }  // namespace
 
 void UISystem::layout() {
-  for (Canvas* c : canvases()) {
-    if (!c->gameObject().activeInHierarchy()) continue;
+  // Each root canvas is laid out on its own, so their drawing order does not matter here.
+  for (size_t i = 0; i < canvases_.size(); ++i) {
+    Canvas* c = canvases_[i].get();
+    if (!c || !c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
     c->rectTransform().sync();  // the root follows the screen every frame; it costs one element
     layOutTree(c->gameObject(), c->takeFullLayout());
   }

@@ -82,6 +82,39 @@ TEST_F(Bodies, KinematicBodyPushesADynamicOne) {
   EXPECT_GT(world.bodyPose(pushed).position.x, 0.5f);
 }
 
+struct KinematicMove {
+  const char* name;
+  glm::vec3 step;        // moved each step
+  float turnDegrees;     // about Y, each step
+};
+
+class KinematicVelocity : public Bodies, public ::testing::WithParamInterface<KinematicMove> {};
+
+// What a kinematic body pushes with: its last move over the step's time.
+TEST_P(KinematicVelocity, IsItsLastMoveOverTheStep) {
+  const KinematicMove& move = GetParam();
+  BodyId b = addBox(at(0, 0), 1, true);
+  Pose pose = at(0, 0);
+  for (int i = 0; i < 5; ++i) {
+    pose.position += move.step;
+    pose.rotation = glm::angleAxis(glm::radians(move.turnDegrees), glm::vec3(0, 1, 0)) * pose.rotation;
+    world.setBodyPose(b, pose);
+    world.step(kStep);
+    const glm::vec3 v = world.velocity(b), w = world.angularVelocity(b);
+    for (int axis = 0; axis < 3; ++axis) EXPECT_NEAR(v[axis], move.step[axis] / kStep, 1e-3f) << "step " << i;
+    EXPECT_NEAR(w.x, 0, 1e-3f);
+    EXPECT_NEAR(w.y, glm::radians(move.turnDegrees) / kStep, 1e-2f);
+    EXPECT_NEAR(w.z, 0, 1e-3f);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, KinematicVelocity,
+                         ::testing::Values(KinematicMove{"StandingStill", {0, 0, 0}, 0},
+                                           KinematicMove{"Straight", {0.03f, 0, -0.02f}, 0},
+                                           KinematicMove{"TurningOnTheSpot", {0, 0, 0}, 3},
+                                           KinematicMove{"TurningWhileWalking", {0.02f, 0, 0.02f}, -2}),
+                         [](const ::testing::TestParamInfo<KinematicMove>& info) { return std::string(info.param.name); });
+
 TEST_F(Bodies, FreezeFlagsHoldPositionAndRotationAxes) {
   BodyId b = addBox(at(0, 10));
   world.setConstraints(b, RigidbodyConstraints::FreezePositionY | RigidbodyConstraints::FreezeRotation);

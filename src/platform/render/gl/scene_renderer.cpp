@@ -9,6 +9,7 @@
 
 #include "platform/core/assert.h"
 #include "platform/core/log.h"
+#include "platform/render/draw_bounds.h"
 #include "platform/render/frustum.h"
 #include "platform/render/model.h"
 #include "platform/render/shadow_fit.h"
@@ -207,16 +208,6 @@ bool preservesHandedness(const glm::mat4& viewProjection) {
 
 static_assert(sizeof(Billboard) == 8 * sizeof(float), "billboards are uploaded as they are");
 
-glm::vec3 boundsCentre(const DrawItem& item) { return glm::vec3(item.model[3]); }
-
-template <class Mesh>
-float boundsRadius(const DrawItem& item, const Mesh& m) {
-  float scale = std::max({glm::length(glm::vec3(item.model[0])), glm::length(glm::vec3(item.model[1])),
-                          glm::length(glm::vec3(item.model[2]))});
-  // A posed skin reaches beyond its rest pose (an arm raised, a step taken).
-  return m.radius * scale * (item.jointCount > 0 ? 1.5f : 1.0f);
-}
-
 void attribute(GLuint index, int size, int stride, std::size_t offset, bool instanced) {
   glEnableVertexAttribArray(index);
   glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
@@ -370,7 +361,7 @@ void SceneRenderer::render(const FrameScene& scene, int width, int height) {
   auto cull = [&](const std::vector<DrawItem>& items) {
     visible_.clear();
     for (const DrawItem& item : items) {
-      if (frustum.intersectsSphere(boundsCentre(item), boundsRadius(item, meshOf(item)))) visible_.push_back(&item);
+      if (frustum.intersectsSphere(drawCentre(item), drawRadius(item, meshOf(item).radius))) visible_.push_back(&item);
       else ++stats_.itemsCulled;
     }
   };
@@ -413,7 +404,7 @@ void SceneRenderer::drawShadowMap(const FrameScene& scene) {
   Frustum frustum(shadowMatrix_);
   visible_.clear();
   for (const DrawItem& item : scene.opaque)
-    if (frustum.intersectsSphere(boundsCentre(item), boundsRadius(item, meshOf(item)))) visible_.push_back(&item);
+    if (frustum.intersectsSphere(drawCentre(item), drawRadius(item, meshOf(item).radius))) visible_.push_back(&item);
   stats_.shadowCasters = static_cast<int>(visible_.size());
 
   GLint previous = 0;
