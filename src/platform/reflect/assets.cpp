@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <mutex>
 
 #include <nlohmann/json.hpp>
 
@@ -24,6 +25,12 @@ fs::path& overrideRoot() {
   return p;
 }
 
+/// Readers on workers ask for the root while the main thread may set it.
+std::mutex& rootMutex() {
+  static std::mutex m;
+  return m;
+}
+
 fs::path executableDir() {
   std::error_code ec;
   fs::path exe = fs::read_symlink("/proc/self/exe", ec);
@@ -33,7 +40,10 @@ fs::path executableDir() {
 }  // namespace
 
 fs::path root() {
-  if (!overrideRoot().empty()) return overrideRoot();
+  {
+    std::lock_guard lock(rootMutex());
+    if (!overrideRoot().empty()) return overrideRoot();
+  }
   if (const char* env = std::getenv("TP_ASSETS"); env && *env) return env;
   // Looked for once: every asset lookup asks, and the program does not move while it runs.
   static const fs::path beside = [] {
@@ -44,7 +54,10 @@ fs::path root() {
   return beside;
 }
 
-void setRoot(fs::path r) { overrideRoot() = std::move(r); }
+void setRoot(fs::path r) {
+  std::lock_guard lock(rootMutex());
+  overrideRoot() = std::move(r);
+}
 
 bool isValidName(std::string_view name) {
   if (name.empty() || name.size() > 64) return false;
