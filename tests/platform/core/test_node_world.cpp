@@ -59,6 +59,7 @@ TEST_P(NodeWorldCache, APoseReadBeforeAWriteAboveItFollowsTheWrite) {
   const glm::vec3 before = leaf.position();
   (void)leaf.rotation();
   (void)leaf.localToWorld();
+  (void)leaf.worldToLocal();
   GetParam().apply(t);
   const glm::mat4 expected = chainMatrix(leaf);
   expectNear(leaf.position(), glm::vec3(expected[3]));
