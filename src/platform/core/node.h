@@ -115,11 +115,14 @@ class Node {
   glm::vec3 position_{0.0f};
   glm::quat rotation_{1, 0, 0, 0};
   glm::vec3 scale_{1.0f};
+  // What every write tests sits beside what it writes; the cached pose comes last.
+  int watches_ = 0;       // watchers of this node
+  int watchedBelow_ = 0;  // watches in this subtree, this node's included
   // The world pose, valid while !worldDirty_. A dirty node's subtree is dirty too, so
   // marking stops at the first node already marked.
-  mutable glm::mat4 world_{1.0f};
-  mutable glm::quat worldRotation_{1, 0, 0, 0};
   mutable bool worldDirty_ = true;
+  mutable glm::quat worldRotation_{1, 0, 0, 0};
+  mutable glm::mat4 world_{1.0f};
   const glm::mat4& world() const {
     if (worldDirty_) refreshWorld();
     return world_;
@@ -130,8 +133,6 @@ class Node {
     worldDirty_ = true;
     for (Node* c : children_) c->invalidate();
   }
-  int watches_ = 0;       // watchers of this node
-  int watchedBelow_ = 0;  // watches in this subtree, this node's included
   void addWatchedBelow(int delta);  // up the parent chain
   void reportChanged();
 };
