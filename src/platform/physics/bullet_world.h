@@ -204,6 +204,8 @@ struct PhysicsWorld::Impl {
   std::uint64_t nextSerial = 1;
   bool queriesHitTriggers = false;
   OverlapTracker<ColliderId> overlaps;
+  std::vector<OverlapTracker<ColliderId>::Pair> overlapScratch;  // kept between steps: no allocation
+  std::vector<OverlapTracker<ColliderId>::Event> eventScratch;
   std::vector<ContactEvent> events;
   std::vector<const btDbvtNode*> rayStack;  // ray casts' scratch
 

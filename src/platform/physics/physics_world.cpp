@@ -429,7 +429,8 @@ void PhysicsWorld::Impl::followBody(BodyRec& b) {
 }
 
 void PhysicsWorld::Impl::collectOverlaps() {
-  std::vector<OverlapTracker<ColliderId>::Pair> current;
+  std::vector<OverlapTracker<ColliderId>::Pair>& current = overlapScratch;
+  current.clear();
   btBroadphasePairArray& pairs = world.getPairCache()->getOverlappingPairArray();
   for (int i = 0; i < pairs.size(); ++i) {
     btBroadphasePair& pair = pairs[i];
@@ -439,8 +440,9 @@ void PhysicsWorld::Impl::collectOverlaps() {
     if (!c0 || !c1 || (!c0->active() && !c1->active())) continue;
     current.push_back(OverlapTracker<ColliderId>::makePair(c0->serial, c0->id, c1->serial, c1->id));
   }
-  std::vector<OverlapTracker<ColliderId>::Event> out;
-  overlaps.update(std::move(current), out);
+  std::vector<OverlapTracker<ColliderId>::Event>& out = eventScratch;
+  out.clear();
+  overlaps.update(current, out);
   events.clear();
   for (const auto& e : out) events.push_back({e.phase, e.a, e.b});
 }
