@@ -44,6 +44,14 @@ class Node {
     scale_ = s;
     changed();
   }
+  /// Takes `other`'s local pose bit for bit (a clone's: setting the rotation
+  /// would normalise it once more).
+  void copyLocalPose(const Node& other) {
+    position_ = other.position_;
+    rotation_ = other.rotation_;
+    scale_ = other.scale_;
+    changed();
+  }
   glm::vec3 localEulerAngles() const { return toEulerDegrees(rotation_); }
   void setLocalEulerAngles(glm::vec3 degrees) {
     rotation_ = eulerDegrees(degrees);

@@ -63,7 +63,10 @@ class CloneContext {
   void viaJson(Write&& write, Read&& read) {
     Json j = write(save_);
     syncExternals();
-    load_.where.object = atObject_ ? atObject_->node().path() : std::string();
+    if (pathOf_ != atObject_) {  // a path costs a walk to the root: once per object
+      load_.where.object = atObject_ ? atObject_->node().path() : std::string();
+      pathOf_ = atObject_;
+    }
     load_.where.component = atComponent_ ? atComponent_->typeName() : std::string();
     load_.where.field = atField_ ? *atField_ : std::string();
     load_.attempt([&] { read(j, load_); });
@@ -108,6 +111,7 @@ class CloneContext {
   std::vector<Pending> pending_;
   bool immediate_ = false;
   const GameObject* atObject_ = nullptr;
+  const GameObject* pathOf_ = nullptr;  // whose path load_.where.object holds
   const Component* atComponent_ = nullptr;
   const std::string* atField_ = nullptr;
   SaveContext save_;

@@ -463,9 +463,7 @@ void copyObjects(const GameObject& original, Scene& staging, Node* parent, Clone
   o.setLayer(original.layer());
   o.setActive(original.activeSelf());
   const Node& from = original.node();
-  o.node().setLocalPosition(from.localPosition());
-  o.node().setLocalRotation(from.localRotation());  // bit for bit: no trip through text
-  o.node().setLocalScale(from.localScale());
+  o.node().copyLocalPose(from);
   cx.addObject(original, o);
   order.emplace_back(&original, &o);
   for (Node* child : from.children()) copyObjects(child->gameObject(), staging, &o.node(), cx, order);
