@@ -2,6 +2,7 @@
 #include "platform/reflect/clone_context.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace tp {
 
@@ -15,7 +16,7 @@ auto lowerBound(Pairs& pairs, Key key) {
 CloneContext::CloneContext(std::string label, Scene& staging, bool strict) : load_(std::move(label), staging, strict) {}
 
 void CloneContext::addObject(const GameObject& original, GameObject& copy) {
-  if (!objects_.empty() && objects_.back().first > &original) objectsSorted_ = false;
+  if (!objects_.empty() && std::less<const GameObject*>{}(&original, objects_.back().first)) objectsSorted_ = false;
   objects_.emplace_back(&original, &copy);
 }
 

@@ -13,8 +13,8 @@ namespace tp {
 
 /// State of one clone: which copy each original object and component became.
 /// Fields copy object to object (Codec<T>::copy); a field whose codec has no
-/// copy goes through its own scene JSON, written with save() and read with
-/// load(), so a custom codec needs nothing more to be cloned right.
+/// copy goes through its own scene JSON (viaJson), so a custom codec needs
+/// nothing more to be cloned right.
 ///
 /// References into the copied subtree point into the copy, others stay.
 /// References to components are set once every component exists, as a load
@@ -87,8 +87,6 @@ class CloneContext {
     CloneContext& cx_;
     bool was_;
   };
-
-  LoadContext& loadContext() { return load_; }
 
   /// Sets the references waiting for components, then runs the JSON reads' fix-ups.
   void finish();
