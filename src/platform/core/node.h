@@ -35,6 +35,14 @@ class Node {
   void setLocalRotation(glm::quat q) { write(rotation_, glm::normalize(q)); }
   glm::vec3 localScale() const { return scale_; }
   void setLocalScale(glm::vec3 s) { write(scale_, s); }
+  /// Takes `other`'s local pose bit for bit (a clone's: setting the rotation
+  /// would normalise it once more).
+  void copyLocalPose(const Node& other) {
+    position_ = other.position_;
+    rotation_ = other.rotation_;
+    scale_ = other.scale_;
+    changed();
+  }
   glm::vec3 localEulerAngles() const { return toEulerDegrees(rotation_); }
   void setLocalEulerAngles(glm::vec3 degrees) { write(rotation_, eulerDegrees(degrees)); }
 
