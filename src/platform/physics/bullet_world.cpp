@@ -50,11 +50,8 @@ void DynamicsWorld::saveKinematicState(btScalar timeStep) {
 }
 
 bool DynamicsWorld::onlyKinematic() const {
-  if (getNumConstraints() > 0 || m_actions.size() > 0 || m_internalPreTickCallback || m_internalTickCallback)
-    return false;
-  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
-    if (!m_nonStaticRigidBodies[i]->isKinematicObject()) return false;
-  return true;
+  return !hasDynamicBodies() && getNumConstraints() == 0 && m_actions.size() == 0 && !m_internalPreTickCallback &&
+         !m_internalTickCallback;
 }
 
 // With kinematic bodies only, Bullet's islands, solver and integration have
