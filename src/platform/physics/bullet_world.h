@@ -79,6 +79,12 @@ struct BodyRec {
     btVector3 linear{0, 0, 0}, angular{0, 0, 0};
     btScalar step = 0;
   } saved;
+  /// Its last step's move, while its velocity is not worked out yet.
+  struct KinematicMove {
+    btTransform from = btTransform::getIdentity(), to = btTransform::getIdentity();
+    btScalar step = 0;
+    bool due = false;
+  } move;
 };
 
 struct JointRec {
@@ -244,5 +250,7 @@ struct PhysicsWorld::Impl {
 
 ColliderRec* colliderOf(const btCollisionObject* o);
 BodyRec* bodyOf(const btCollisionObject* o);
+/// Works out a kinematic body's velocity from its last step's move, if not yet done.
+void settleKinematicVelocity(BodyRec& rec);
 
 }  // namespace tp

@@ -375,6 +375,7 @@ void PhysicsWorld::Impl::place(ColliderRec& c) {
 }
 
 void PhysicsWorld::Impl::applyMass(BodyRec& b) {
+  settleKinematicVelocity(b);  // a body turning dynamic sets off with it
   btRigidBody& rb = *b.body;
   if (b.kinematic) {
     rb.setMassProps(0, btVector3(0, 0, 0));
@@ -789,8 +790,10 @@ void PhysicsWorld::setDrag(BodyId id, float drag, float angularDrag) {
 }
 
 glm::vec3 PhysicsWorld::velocity(BodyId id) const {
-  const BodyRec* b = impl_->bodies.get(id);
-  return b ? toGlm(b->body->getLinearVelocity()) : glm::vec3(0);
+  BodyRec* b = impl_->bodies.get(id);
+  if (!b) return glm::vec3(0);
+  settleKinematicVelocity(*b);
+  return toGlm(b->body->getLinearVelocity());
 }
 
 void PhysicsWorld::setVelocity(BodyId id, const glm::vec3& v) {
@@ -801,8 +804,10 @@ void PhysicsWorld::setVelocity(BodyId id, const glm::vec3& v) {
 }
 
 glm::vec3 PhysicsWorld::angularVelocity(BodyId id) const {
-  const BodyRec* b = impl_->bodies.get(id);
-  return b ? toGlm(b->body->getAngularVelocity()) : glm::vec3(0);
+  BodyRec* b = impl_->bodies.get(id);
+  if (!b) return glm::vec3(0);
+  settleKinematicVelocity(*b);
+  return toGlm(b->body->getAngularVelocity());
 }
 
 void PhysicsWorld::setAngularVelocity(BodyId id, const glm::vec3& v) {

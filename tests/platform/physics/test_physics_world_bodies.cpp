@@ -128,6 +128,27 @@ TEST_F(Bodies, AColliderTakenOffItsBodyStaysWhereTheBodyHadIt) {
   EXPECT_NEAR(hit->point.y, 0.5f, 1e-3f);
 }
 
+TEST_F(Bodies, AKinematicVelocityReadStepsLaterIsTheLastStepsMove) {
+  BodyId b = addBox(at(0, 0), 1, true);
+  for (int i = 1; i <= 4; ++i) {
+    world.setBodyPose(b, at(0.01f * i * i, 0));
+    world.step(kStep);
+  }
+  EXPECT_NEAR(world.velocity(b).x, (0.16f - 0.09f) / kStep, 1e-3f);
+}
+
+TEST_F(Bodies, AKinematicBodyMadeDynamicSetsOffWithItsLastMove) {
+  world.setGravity({0, 0, 0});
+  BodyId b = addBox(at(0, 0), 1, true);
+  for (int i = 1; i <= 5; ++i) {
+    world.setBodyPose(b, at(0.02f * i, 0));
+    world.step(kStep);
+  }
+  world.setKinematic(b, false);
+  for (int i = 0; i < 10; ++i) world.step(kStep);
+  EXPECT_NEAR(world.bodyPose(b).position.x, 0.1f + 10 * 0.02f, 0.01f);
+}
+
 struct KinematicMove {
   const char* name;
   glm::vec3 step;        // moved each step
