@@ -364,8 +364,12 @@ void PhysicsWorld::Impl::unhook(ColliderRec& c) {
 // pose is worked out only when asked for.
 void PhysicsWorld::Impl::place(ColliderRec& c) {
   const BodyRec* b = bodies.get(c.body);
-  const btTransform t = b ? b->body->getWorldTransform() * (toBt(c.ownerInBody) * c.centerOffset)
-                          : toBt(c.pose) * c.centerOffset;
+  btTransform owner;
+  if (!b) owner = toBt(c.pose);
+  else if (c.ownerInBody == Pose{}) owner = b->body->getWorldTransform();
+  else owner = b->body->getWorldTransform() * toBt(c.ownerInBody);
+  // The centre is an offset along the owner's axes (it has no rotation of its own).
+  const btTransform t(owner.getBasis(), owner(c.centerOffset.getOrigin()));
   const btTransform& old = c.object.getWorldTransform();
   if (old.getOrigin() == t.getOrigin() && old.getBasis() == t.getBasis() && c.inWorld) return;
   c.object.setWorldTransform(t);
