@@ -235,6 +235,26 @@ float Animator::stateTime(int layer) const {
 
 // ---------------------------------------------------------------- the frame
 
+namespace {
+
+/// writePose for a sampled transform, whose rotation is normalised already.
+void writeSampled(Node& node, CurveProperty property, const PoseValue& value) {
+  switch (property) {
+    case CurveProperty::Position:
+      if (node.localPosition() != value.vec) node.setLocalPosition(value.vec);
+      break;
+    case CurveProperty::Rotation:
+      if (node.localRotation() != value.rot) node.setNormalizedLocalRotation(value.rot);
+      break;
+    case CurveProperty::Scale:
+      if (node.localScale() != value.vec) node.setLocalScale(value.vec);
+      break;
+    case CurveProperty::Active: break;
+  }
+}
+
+}  // namespace
+
 bool Animator::conditionsHold(const AnimatorTransition& t) const {
   for (const TransitionCondition& c : t.conditions) {
     float v = values_[c.parameter];
@@ -287,18 +307,14 @@ void Animator::stepLayer(size_t index, float dt) {
   const AnimatorState& current = layer.states[run.state];
   float length = current.clip ? current.clip->length : 0.0f;
   float normalized = length > 0 ? run.time / length : 1.0f;
-  // Any-state transitions take precedence over the current state's own.
-  for (int pass = 0; pass < 2; ++pass) {
-    for (const AnimatorTransition& t : layer.transitions) {
-      if (pass == 0 ? t.from != -1 : t.from != run.state) continue;
-      if (t.from == -1 && t.to == run.state) continue;
-      if (t.exitTime && normalized < *t.exitTime) continue;
-      if (!conditionsHold(t)) continue;
-      for (const TransitionCondition& c : t.conditions)
-        if (c.test == TransitionCondition::Test::TriggerSet) values_[c.parameter] = 0;
-      startTransition(run, t.to, t.duration);
-      return;
-    }
+  for (int i : current.exits) {
+    const AnimatorTransition& t = layer.transitions[i];
+    if (t.exitTime && normalized < *t.exitTime) continue;
+    if (!conditionsHold(t)) continue;
+    for (const TransitionCondition& c : t.conditions)
+      if (c.test == TransitionCondition::Test::TriggerSet) values_[c.parameter] = 0;
+    startTransition(run, t.to, t.duration);
+    return;
   }
 }
 
@@ -315,29 +331,32 @@ void Animator::sampleState(const AnimatorState& state, float time, std::vector<P
 
 bool Animator::poseIsCurrent() {
   const AnimatorController& c = *controller_;
-  inputs_.resize(layers_.size());
+  // Compared and stored in place: a frame that changes nothing copies nothing.
+  bool current = sampled_.size() == layers_.size();
+  sampled_.resize(layers_.size());
   for (size_t l = 0; l < layers_.size(); ++l) {
     const LayerRun& run = layers_[l];
     const float weight = l == 0 ? 1.0f : run.weight;
-    SampleInputs& in = inputs_[l];
-    in = SampleInputs{};
-    if (weight <= 0) continue;
-    auto clipTime = [&](int state, float time) {
-      const AnimationClip* clip = c.layers[l].states[state].clip.get();
-      return clip ? clip->clipTime(time) : 0.0f;
-    };
-    in.state = run.state;
-    in.clipTime = clipTime(run.state, run.time);
-    in.weight = weight;
-    if (run.next >= 0) {
-      in.next = run.next;
-      in.nextClipTime = clipTime(run.next, run.nextTime);
-      in.fade = run.fade / run.fadeDuration;
+    SampleInputs in;
+    if (weight > 0) {
+      auto clipTime = [&](int state, float time) {
+        const AnimationClip* clip = c.layers[l].states[state].clip.get();
+        return clip ? clip->clipTime(time) : 0.0f;
+      };
+      in.state = run.state;
+      in.clipTime = clipTime(run.state, run.time);
+      in.weight = weight;
+      if (run.next >= 0) {
+        in.next = run.next;
+        in.nextClipTime = clipTime(run.next, run.nextTime);
+        in.fade = run.fade / run.fadeDuration;
+      }
     }
+    if (sampled_[l] == in) continue;
+    sampled_[l] = in;
+    current = false;
   }
-  if (!sampled_.empty() && sampled_ == inputs_) return true;
-  sampled_ = inputs_;
-  return false;
+  return current;
 }
 
 void Animator::samplePose() {
@@ -382,6 +401,9 @@ void Animator::samplePose() {
       pose_[s] = blendPose(property, pose_[s], v, weight);
     }
   }
+  // Normalised once here rather than on every frame's write.
+  for (size_t s = 0; s < n; ++s)
+    if (c.slots[s].property == CurveProperty::Rotation) pose_[s].rot = glm::normalize(pose_[s].rot);
 }
 
 bool Animator::culled() const {
@@ -404,7 +426,7 @@ void Animator::advance(float dt) {
   for (size_t s = 0; s < n; ++s) {
     const CurveProperty property = slots[s].property;
     if (property == CurveProperty::Active) anyActive = true;
-    else if (Node* node = slots_[s].node.get()) writePose(*node, property, pose_[s]);
+    else if (Node* node = slots_[s].node.get()) writeSampled(*node, property, pose_[s]);
   }
   if (!anyActive) return;
   AnimatorControllerAsset keep = controller_;

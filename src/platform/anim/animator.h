@@ -158,7 +158,7 @@ class Animator : public Component {
   std::vector<std::uint32_t> fromCursors_, toCursors_;  // per slot: the key its curve found last
   // The layers' inputs pose_ was sampled from (a held pose, a closed door, a
   // clip played out, is not sampled again); cleared when the slots are bound.
-  std::vector<SampleInputs> sampled_, inputs_;
+  std::vector<SampleInputs> sampled_;
 };
 
 }  // namespace tp

@@ -195,6 +195,14 @@ AnimatorLayer parseLayer(const AssetField& f, AnimatorController& c, const ClipL
       layer.transitions.push_back(std::move(tr));
     }
   }
+  // Any-state transitions take precedence over the state's own.
+  for (int s = 0; s < static_cast<int>(layer.states.size()); ++s) {
+    std::vector<int>& exits = layer.states[s].exits;
+    for (int i = 0; i < static_cast<int>(layer.transitions.size()); ++i)
+      if (layer.transitions[i].from == -1 && layer.transitions[i].to != s) exits.push_back(i);
+    for (int i = 0; i < static_cast<int>(layer.transitions.size()); ++i)
+      if (layer.transitions[i].from == s) exits.push_back(i);
+  }
   return layer;
 }
 

@@ -48,6 +48,9 @@ struct AnimatorState {
   std::shared_ptr<const AnimationClip> clip;  // null: a state that animates nothing
   float speed = 1;
   std::vector<int> curveSlots;  // the controller slot of each curve of `clip`
+  /// The layer's transitions that may leave this state, in the order they are
+  /// tried: the any-state ones (but those into this state), then its own.
+  std::vector<int> exits;
 };
 
 struct AnimatorLayer {

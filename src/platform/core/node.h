@@ -39,6 +39,11 @@ class Node {
     rotation_ = glm::normalize(q);
     changed();
   }
+  /// As setLocalRotation, for a rotation glm::normalize returned: kept as it is.
+  void setNormalizedLocalRotation(glm::quat q) {
+    rotation_ = q;
+    changed();
+  }
   glm::vec3 localScale() const { return scale_; }
   void setLocalScale(glm::vec3 s) {
     scale_ = s;

@@ -120,6 +120,31 @@ TEST_F(AnimatorTest, ATriggerIsConsumedByItsTransitionAndExitTimeReturnsAfterThe
   EXPECT_NEAR(body(a).localPosition().y, 0.0f, 1e-4f);
 }
 
+TEST_F(AnimatorTest, AnyStateTransitionsGoFirstAndNeverIntoTheStateItself) {
+  // Idle's own transition is listed before the any-state one, which still wins.
+  const char* json = R"({
+    "parameters": [{"name": "go", "type": "bool", "default": true}],
+    "layers": [{"name": "Base", "states": [{"name": "Idle"}, {"name": "Walk"}, {"name": "Hit"}],
+      "transitions": [
+        {"from": "Idle", "to": "Walk", "conditions": [{"param": "go", "equals": true}]},
+        {"from": "*", "to": "Hit", "conditions": [{"param": "go", "equals": true}]},
+        {"from": "Hit", "to": "Walk", "conditions": [{"param": "go", "equals": true}]}]}]})";
+  struct Case {
+    const char* from;
+    const char* to;
+  };
+  const Case cases[] = {{"Idle", "Hit"}, {"Walk", "Hit"}, {"Hit", "Walk"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.from);
+    GameObject& o = GameObject::create(c.from);
+    Animator& a = o.addComponent<Animator>();
+    a.setController(parseController(json));
+    a.play(c.from);
+    frames(1);
+    EXPECT_EQ(a.currentStateName(), c.to);
+  }
+}
+
 TEST_F(AnimatorTest, LoopingClipsRepeatAndOthersHoldTheirLastKey) {
   struct Case {
     const char* state;
@@ -222,6 +247,30 @@ TEST_F(AnimatorTest, AnUnchangedPoseTellsTheNodesWatchersNothing) {
   frames(3);
   EXPECT_EQ(ChangeCount::count(), 3) << "one report a frame while it walks";
   body(a).addWatch(-1);
+  Node::setChangeHook(nullptr);
+}
+
+TEST_F(AnimatorTest, AHeldRotationTellsTheWatchersNothingAndIsPutBackExactly) {
+  // An odd turn, blended at half weight: a rotation that normalising again could move by a bit.
+  const char* json = R"({
+    "layers": [{"name": "Base", "states": [{"name": "Idle"}]},
+      {"name": "Turn", "weight": 0.5, "states": [{"name": "Hold",
+        "clip": {"curves": [{"path": "Arm", "property": "rotation", "keys": [[0, 31, 47, 113]]}]}}]}]})";
+  GameObject& hero = GameObject::create("Hero");
+  Node& arm = GameObject::create("Arm", &hero.node()).node();
+  hero.addComponent<Animator>().setController(parseController(json));
+  Node::setChangeHook(&ChangeCount::hook);
+  arm.addWatch(1);
+  frames(1);
+  const glm::quat held = arm.localRotation();
+  ChangeCount::count() = 0;
+  frames(3);
+  EXPECT_EQ(ChangeCount::count(), 0);
+  arm.setLocalRotation(eulerDegrees({0, 10, 0}));  // game code turns the held bone
+  frames(1);
+  EXPECT_EQ(arm.localRotation(), held);
+  EXPECT_EQ(ChangeCount::count(), 2) << "the game's turn and the one putting it back";
+  arm.addWatch(-1);
   Node::setChangeHook(nullptr);
 }
 
