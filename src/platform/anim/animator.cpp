@@ -54,6 +54,7 @@ void Animator::setController(const std::string& name) {
 
 void Animator::reset() {
   values_.clear();
+  ++valuesVersion_;
   layers_.clear();
   slots_.clear();
   sampled_.clear();
@@ -84,7 +85,7 @@ void Animator::bindNodes() {
     Node* n = node().find(slot.path);
     if (!n && missing.find("'" + slot.path + "'") == std::string::npos)
       missing += (missing.empty() ? "'" : ", '") + slot.path + "'";
-    slots_.push_back({Ref<Node>(n), n ? readPose(*n, slot.property) : PoseValue{}});
+    slots_.push_back({Ref<Node>(n), n ? readPose(*n, slot.property) : PoseValue{}, slot.property});
   }
   if (!missing.empty())
     warning(label() + ": controller '" + controller_->name + "' animates " + missing +
@@ -126,8 +127,14 @@ int Animator::parameter(const std::string& name, ParameterType type) {
   return index;
 }
 
+void Animator::setValue(int index, float value) {
+  if (values_[index] == value) return;
+  values_[index] = value;
+  ++valuesVersion_;
+}
+
 void Animator::setBool(const std::string& name, bool value) {
-  if (int i = parameter(name, ParameterType::Bool); i >= 0) values_[i] = value ? 1.0f : 0.0f;
+  if (int i = parameter(name, ParameterType::Bool); i >= 0) setValue(i, value ? 1.0f : 0.0f);
 }
 
 bool Animator::getBool(const std::string& name) {
@@ -136,7 +143,7 @@ bool Animator::getBool(const std::string& name) {
 }
 
 void Animator::setFloat(const std::string& name, float value) {
-  if (int i = parameter(name, ParameterType::Float); i >= 0) values_[i] = value;
+  if (int i = parameter(name, ParameterType::Float); i >= 0) setValue(i, value);
 }
 
 float Animator::getFloat(const std::string& name) {
@@ -145,11 +152,11 @@ float Animator::getFloat(const std::string& name) {
 }
 
 void Animator::setTrigger(const std::string& name) {
-  if (int i = parameter(name, ParameterType::Trigger); i >= 0) values_[i] = 1;
+  if (int i = parameter(name, ParameterType::Trigger); i >= 0) setValue(i, 1);
 }
 
 void Animator::resetTrigger(const std::string& name) {
-  if (int i = parameter(name, ParameterType::Trigger); i >= 0) values_[i] = 0;
+  if (int i = parameter(name, ParameterType::Trigger); i >= 0) setValue(i, 0);
 }
 
 bool Animator::isTriggerSet(const std::string& name) const {
@@ -249,7 +256,7 @@ void writeSampled(Node& node, CurveProperty property, const PoseValue& value) {
     case CurveProperty::Scale:
       if (node.localScale() != value.vec) node.setLocalScale(value.vec);
       break;
-    case CurveProperty::Active: break;
+    case CurveProperty::Active: break;  // written after the transforms
   }
 }
 
@@ -305,6 +312,9 @@ void Animator::stepLayer(size_t index, float dt) {
     return;
   }
   const AnimatorState& current = layer.states[run.state];
+  // The conditions read the parameters alone: while they and the state stay,
+  // exits without an exit time stay shut.
+  if (run.shutState == run.state && run.shutVersion == valuesVersion_ && !current.timedExits) return;
   float length = current.clip ? current.clip->length : 0.0f;
   float normalized = length > 0 ? run.time / length : 1.0f;
   for (int i : current.exits) {
@@ -312,10 +322,12 @@ void Animator::stepLayer(size_t index, float dt) {
     if (t.exitTime && normalized < *t.exitTime) continue;
     if (!conditionsHold(t)) continue;
     for (const TransitionCondition& c : t.conditions)
-      if (c.test == TransitionCondition::Test::TriggerSet) values_[c.parameter] = 0;
+      if (c.test == TransitionCondition::Test::TriggerSet) setValue(c.parameter, 0);
     startTransition(run, t.to, t.duration);
     return;
   }
+  run.shutState = run.state;
+  run.shutVersion = valuesVersion_;
 }
 
 void Animator::sampleState(const AnimatorState& state, float time, std::vector<PoseValue>& out,
@@ -420,15 +432,10 @@ void Animator::advance(float dt) {
   posed_ = true;
   // Transforms first; active flags last, since activation runs callbacks
   // that may change this animator (the held controller keeps the data alive).
-  const std::vector<AnimatedSlot>& slots = controller_->slots;
-  const size_t n = std::min(slots.size(), slots_.size());
-  bool anyActive = false;
-  for (size_t s = 0; s < n; ++s) {
-    const CurveProperty property = slots[s].property;
-    if (property == CurveProperty::Active) anyActive = true;
-    else if (Node* node = slots_[s].node.get()) writeSampled(*node, property, pose_[s]);
-  }
-  if (!anyActive) return;
+  const size_t n = std::min(controller_->slots.size(), slots_.size());
+  for (size_t s = 0; s < n; ++s)
+    if (Node* node = slots_[s].node.get()) writeSampled(*node, slots_[s].property, pose_[s]);
+  if (transformsOnly_) return;
   AnimatorControllerAsset keep = controller_;
   for (size_t s = 0; s < n && s < slots_.size() && keep == controller_; ++s)
     if (keep->slots[s].property == CurveProperty::Active)

@@ -101,10 +101,14 @@ class Animator : public Component {
     float fade = 0;
     float fadeDuration = 0;
     float weight = 1;
+    // No exit of this state opened when the parameters were at this version.
+    int shutState = -1;
+    std::uint64_t shutVersion = 0;
   };
   struct SlotBinding {
     Ref<Node> node;
     PoseValue rest;
+    CurveProperty property = CurveProperty::Position;  // the controller slot's, kept beside the node
   };
   /// What a layer's sampled pose depends on: equal inputs sample equal poses.
   struct SampleInputs {
@@ -126,6 +130,7 @@ class Animator : public Component {
   void bindNodes();
   void restoreRest();
   int parameter(const std::string& name, ParameterType type);
+  void setValue(int index, float value);
   bool validLayer(int layer, const char* what);
   int resolveState(const std::string& state, int& layer);
   bool conditionsHold(const AnimatorTransition& t) const;
@@ -144,6 +149,7 @@ class Animator : public Component {
 
   AnimatorControllerAsset controller_;
   std::vector<float> values_;  // per parameter: bools and triggers 0/1, floats
+  std::uint64_t valuesVersion_ = 0;  // counts changes of values_
   std::vector<LayerRun> layers_;
   std::vector<SlotBinding> slots_;
   bool bound_ = false;  // slots_ match controller_ and hold their rest values

@@ -202,6 +202,7 @@ AnimatorLayer parseLayer(const AssetField& f, AnimatorController& c, const ClipL
       if (layer.transitions[i].from == -1 && layer.transitions[i].to != s) exits.push_back(i);
     for (int i = 0; i < static_cast<int>(layer.transitions.size()); ++i)
       if (layer.transitions[i].from == s) exits.push_back(i);
+    for (int i : exits) layer.states[s].timedExits |= layer.transitions[i].exitTime.has_value();
   }
   return layer;
 }

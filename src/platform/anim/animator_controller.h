@@ -51,6 +51,7 @@ struct AnimatorState {
   /// The layer's transitions that may leave this state, in the order they are
   /// tried: the any-state ones (but those into this state), then its own.
   std::vector<int> exits;
+  bool timedExits = false;  // some of them wait for an exit time
 };
 
 struct AnimatorLayer {

@@ -120,6 +120,29 @@ TEST_F(AnimatorTest, ATriggerIsConsumedByItsTransitionAndExitTimeReturnsAfterThe
   EXPECT_NEAR(body(a).localPosition().y, 0.0f, 1e-4f);
 }
 
+TEST_F(AnimatorTest, ALayerThatSatStillHearsWhatChangesLater) {
+  struct Case {
+    const char* what;
+    std::function<void(Animator&)> act;
+    const char* state;
+  };
+  const Case cases[] = {
+      {"bool set", [](Animator& a) { a.setBool("RUN", true); }, "Run"},
+      {"float raised", [](Animator& a) { a.setFloat("speed", 3); }, "Sprint"},
+      {"trigger set", [](Animator& a) { a.setTrigger("jump"); }, "Jump"},
+      {"played into a state whose exit holds", [](Animator& a) { a.play("Run"); }, "Idle"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Animator& a = makeHero(c.what);
+    frames(3);
+    ASSERT_EQ(a.currentStateName(), "Idle");
+    c.act(a);
+    frames(1);
+    EXPECT_EQ(a.currentStateName(), c.state);
+  }
+}
+
 TEST_F(AnimatorTest, AnyStateTransitionsGoFirstAndNeverIntoTheStateItself) {
   // Idle's own transition is listed before the any-state one, which still wins.
   const char* json = R"({
