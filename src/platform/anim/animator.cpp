@@ -58,6 +58,7 @@ void Animator::reset() {
   layers_.clear();
   slots_.clear();
   sampled_.clear();
+  baseOnlyState_ = -1;
   bound_ = false;
   warned_.clear();
   if (!controller_) return;
@@ -73,6 +74,7 @@ void Animator::reset() {
 void Animator::bindNodes() {
   slots_.clear();
   sampled_.clear();
+  baseOnlyState_ = -1;
   renderers_.clear();
   posed_ = false;
   bound_ = true;
@@ -371,10 +373,30 @@ bool Animator::poseIsCurrent() {
   return current;
 }
 
+bool Animator::sampleMovingKeys() {
+  const AnimatorController& c = *controller_;
+  const LayerRun& base = layers_[0];
+  const AnimatorState& state = c.layers[0].states[base.state];
+  if (state.curvesShareSlots) return false;
+  if (!state.clip) return true;
+  const float t = state.clip->clipTime(base.time);
+  for (int k : state.movingCurves) {
+    const int slot = state.curveSlots[k];
+    PoseValue& v = pose_[slot];
+    v = state.clip->curves[k].samplePose(t, &fromCursors_[slot]);
+    if (c.slots[slot].property == CurveProperty::Rotation) v.rot = glm::normalize(v.rot);
+  }
+  return true;
+}
+
 void Animator::samplePose() {
   if (poseIsCurrent()) return;
   const AnimatorController& c = *controller_;
   const size_t n = c.slots.size();
+  bool baseOnly = !layers_.empty() && layers_[0].next < 0 && c.layers[0].inMask.empty();
+  for (size_t l = 1; baseOnly && l < layers_.size(); ++l) baseOnly = layers_[l].weight <= 0;
+  if (baseOnly && baseOnlyState_ == layers_[0].state && sampleMovingKeys()) return;
+  baseOnlyState_ = baseOnly ? layers_[0].state : -1;
   pose_.resize(n);
   from_.resize(n);
   to_.resize(n);

@@ -137,6 +137,9 @@ class Animator : public Component {
   void startTransition(LayerRun& run, int to, float duration);
   void stepLayer(size_t index, float dt);
   void samplePose();
+  /// Samples again only the base state's moving curves, when the rest of pose_
+  /// stands as the last sample of that state left it; false when it cannot.
+  bool sampleMovingKeys();
   /// Whether this frame's pose can go unwritten: culled, posed before, and no renderer in view.
   bool culled() const;
   /// Whether pose_ was sampled from what the layers are at now.
@@ -165,6 +168,7 @@ class Animator : public Component {
   // The layers' inputs pose_ was sampled from (a held pose, a closed door, a
   // clip played out, is not sampled again); cleared when the slots are bound.
   std::vector<SampleInputs> sampled_;
+  int baseOnlyState_ = -1;  // the base state pose_ was last sampled from alone, or -1
 };
 
 }  // namespace tp

@@ -159,8 +159,15 @@ AnimatorLayer parseLayer(const AssetField& f, AnimatorController& c, const ClipL
     if (layer.findState(state.name) >= 0) s["name"].fail("state '" + state.name + "' appears twice in the layer");
     if (s.has("clip")) state.clip = parseStateClip(s["clip"], clips);
     state.speed = s.number("speed", 1);
-    if (state.clip)
-      for (const Curve& curve : state.clip->curves) state.curveSlots.push_back(slotFor(c, curve));
+    if (state.clip) {
+      const std::vector<Curve>& curves = state.clip->curves;
+      for (const Curve& curve : curves) state.curveSlots.push_back(slotFor(c, curve));
+      for (int k = 0; k < static_cast<int>(curves.size()); ++k)
+        if (!curves[k].constant) state.movingCurves.push_back(k);
+      std::vector<int> slots = state.curveSlots;
+      std::sort(slots.begin(), slots.end());
+      state.curvesShareSlots = std::adjacent_find(slots.begin(), slots.end()) != slots.end();
+    }
     layer.states.push_back(std::move(state));
   }
 

@@ -52,6 +52,9 @@ struct AnimatorState {
   /// tried: the any-state ones (but those into this state), then its own.
   std::vector<int> exits;
   bool timedExits = false;  // some of them wait for an exit time
+  /// The curves of `clip` whose keys differ, which alone move from one sample to the next.
+  std::vector<int> movingCurves;
+  bool curvesShareSlots = false;  // two curves of `clip` animate one slot (the later wins)
 };
 
 struct AnimatorLayer {

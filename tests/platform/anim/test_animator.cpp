@@ -258,6 +258,50 @@ struct ChangeCount {
   static void hook(Node&) { ++count(); }
 };
 
+TEST_F(AnimatorTest, AWavingStateKeepsItsStillKeysThroughLayersAndStatesComingAndGoing) {
+  // Wave moves the body and holds the arm at 30 degrees; the Lift layer turns the arm to 90.
+  const char* json = R"({
+    "layers": [
+      {"name": "Base", "defaultState": "Wave", "states": [{"name": "Still"},
+        {"name": "Wave", "clip": {"length": 1, "loop": true, "curves": [
+          {"path": "Arm", "property": "rotation", "keys": [[0, 0, 30, 0], [1, 0, 30, 0]]},
+          {"path": "Body", "property": "position", "keys": [[0, 0, 0, 0], [1, 8, 0, 0]]}]}}]},
+      {"name": "Lift", "weight": 0, "states": [{"name": "Up",
+        "clip": {"curves": [{"path": "Arm", "property": "rotation", "keys": [[0, 0, 90, 0]]}]}}]}]})";
+  GameObject& hero = GameObject::create("Hero");
+  Node& body = GameObject::create("Body", &hero.node()).node();
+  Node& arm = GameObject::create("Arm", &hero.node()).node();
+  Animator& a = hero.addComponent<Animator>();
+  a.setController(parseController(json));
+  frames(1);
+  const glm::quat waving = arm.localRotation();
+  EXPECT_NEAR(angleBetween(waving, eulerDegrees({0, 30, 0})), 0.0f, 0.05f);
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    float armDegrees;  // -1: exactly as the first frame left it
+    float bodyX;
+  };
+  const Step steps[] = {
+      {"waving on", [] {}, -1, 2},
+      {"lifted", [&] { a.setLayerWeight(1, 1); }, 90, 3},
+      {"lift weighed out", [&] { a.setLayerWeight(1, 0); }, -1, 4},
+      {"still", [&] { a.play("Still"); }, 0, 0},
+      {"waving again", [&] { a.play("Wave"); }, -1, 1},
+      {"waving on again", [] {}, -1, 2},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.act();
+    frames(1);
+    if (step.armDegrees < 0)
+      EXPECT_EQ(arm.localRotation(), waving);
+    else
+      EXPECT_NEAR(angleBetween(arm.localRotation(), eulerDegrees({0, step.armDegrees, 0})), 0.0f, 0.05f);
+    EXPECT_NEAR(body.localPosition().x, step.bodyX, 1e-4f);
+  }
+}
+
 TEST_F(AnimatorTest, AnUnchangedPoseTellsTheNodesWatchersNothing) {
   Animator& a = makeHero();
   Node::setChangeHook(&ChangeCount::hook);
