@@ -332,10 +332,9 @@ void Animator::stepLayer(size_t index, float dt) {
   run.shutVersion = valuesVersion_;
 }
 
-void Animator::sampleState(const AnimatorState& state, float time, std::vector<PoseValue>& out,
+void Animator::sampleState(const AnimatorState& state, float t, std::vector<PoseValue>& out,
                            std::vector<char>* has, std::vector<std::uint32_t>& cursors) {
   if (!state.clip) return;
-  float t = state.clip->clipTime(time);
   for (size_t i = 0; i < state.clip->curves.size(); ++i) {
     int slot = state.curveSlots[i];
     out[slot] = state.clip->curves[i].samplePose(t, &cursors[slot]);
@@ -345,7 +344,7 @@ void Animator::sampleState(const AnimatorState& state, float time, std::vector<P
 
 bool Animator::poseIsCurrent() {
   const AnimatorController& c = *controller_;
-  // Compared and stored in place: a frame that changes nothing copies nothing.
+  // Compared and stored in place, layer by layer.
   bool current = sampled_.size() == layers_.size();
   sampled_.resize(layers_.size());
   for (size_t l = 0; l < layers_.size(); ++l) {
@@ -366,9 +365,8 @@ bool Animator::poseIsCurrent() {
         in.fade = run.fade / run.fadeDuration;
       }
     }
-    if (sampled_[l] == in) continue;
-    sampled_[l] = in;
-    current = false;
+    if (!(sampled_[l] == in)) current = false;
+    sampled_[l] = in;  // sampling reads the clip times from here
   }
   return current;
 }
@@ -379,7 +377,7 @@ bool Animator::sampleMovingKeys() {
   const AnimatorState& state = c.layers[0].states[base.state];
   if (state.curvesShareSlots) return false;
   if (!state.clip) return true;
-  const float t = state.clip->clipTime(base.time);
+  const float t = sampled_[0].clipTime;
   for (int k : state.movingCurves) {
     const int slot = state.curveSlots[k];
     PoseValue& v = pose_[slot];
@@ -411,15 +409,15 @@ void Animator::samplePose() {
     bool fading = run.next >= 0;
     if (l == 0 && !fading && layer.inMask.empty()) {
       // The base layer counts fully: its keys are the pose, the rest stays where they have none.
-      sampleState(layer.states[run.state], run.time, pose_, nullptr, fromCursors_);
+      sampleState(layer.states[run.state], sampled_[l].clipTime, pose_, nullptr, fromCursors_);
       continue;
     }
     hasFrom_.assign(n, 0);
-    sampleState(layer.states[run.state], run.time, from_, &hasFrom_, fromCursors_);
+    sampleState(layer.states[run.state], sampled_[l].clipTime, from_, &hasFrom_, fromCursors_);
     float f = fading ? run.fade / run.fadeDuration : 0.0f;
     if (fading) {
       hasTo_.assign(n, 0);
-      sampleState(layer.states[run.next], run.nextTime, to_, &hasTo_, toCursors_);
+      sampleState(layer.states[run.next], sampled_[l].nextClipTime, to_, &hasTo_, toCursors_);
     }
     for (size_t s = 0; s < n; ++s) {
       if (!layer.inMask.empty() && !layer.inMask[s]) continue;

@@ -144,8 +144,8 @@ class Animator : public Component {
   bool culled() const;
   /// Whether pose_ was sampled from what the layers are at now.
   bool poseIsCurrent();
-  /// Writes the state's keys into `out`, marking them in `has` when given.
-  void sampleState(const AnimatorState& state, float time, std::vector<PoseValue>& out, std::vector<char>* has,
+  /// Writes the state's keys at `clipTime` into `out`, marking them in `has` when given.
+  void sampleState(const AnimatorState& state, float clipTime, std::vector<PoseValue>& out, std::vector<char>* has,
                    std::vector<std::uint32_t>& cursors);
   void warnOnce(const std::string& key, const std::string& message);
   std::string label() const;
