@@ -246,18 +246,13 @@ float Animator::stateTime(int layer) const {
 
 namespace {
 
-/// writePose for a sampled transform, whose rotation is normalised already.
+/// writePose for a sampled transform, whose rotation is normalised already
+/// (a node given the value it holds tells nobody).
 void writeSampled(Node& node, CurveProperty property, const PoseValue& value) {
   switch (property) {
-    case CurveProperty::Position:
-      if (node.localPosition() != value.vec) node.setLocalPosition(value.vec);
-      break;
-    case CurveProperty::Rotation:
-      if (node.localRotation() != value.rot) node.setNormalizedLocalRotation(value.rot);
-      break;
-    case CurveProperty::Scale:
-      if (node.localScale() != value.vec) node.setLocalScale(value.vec);
-      break;
+    case CurveProperty::Position: node.setLocalPosition(value.vec); break;
+    case CurveProperty::Rotation: node.setNormalizedLocalRotation(value.rot); break;
+    case CurveProperty::Scale: node.setLocalScale(value.vec); break;
     case CurveProperty::Active: break;  // written after the transforms
   }
 }
