@@ -69,7 +69,11 @@ void Curve::seal() {
   for (std::size_t i = 1; constant && i < keys.size(); ++i)
     constant = byRotation ? rotations[i] == rotations[0] : keys[i].value == keys[0].value;
   spans.clear();
-  if (!byRotation || constant) return;
+  if (constant) {
+    constantPose = sampleKeys(keys.front().time, nullptr);  // the first key as it samples, to the bit
+    return;
+  }
+  if (!byRotation) return;
   // As glm::slerp starts: the shorter way round, a mix when the keys nearly meet.
   spans.resize(keys.size());
   for (std::size_t i = 1; i < keys.size(); ++i) {
@@ -121,10 +125,10 @@ glm::vec3 Curve::sample(float time, std::uint32_t* cursor) const {
   return glm::mix(prev->value, next->value, f);
 }
 
-PoseValue Curve::samplePose(float time, std::uint32_t* cursor) const {
+PoseValue Curve::sampleKeys(float time, std::uint32_t* cursor) const {
   PoseValue v;
   if (!rotations.empty() && rotations.size() == keys.size()) {
-    if (constant || time <= keys.front().time) return v.rot = rotations.front(), v;
+    if (time <= keys.front().time) return v.rot = rotations.front(), v;
     if (time >= keys.back().time) return v.rot = rotations.back(), v;
     const std::size_t i = keyAfter(time, cursor);
     float span = keys[i].time - keys[i - 1].time;
@@ -173,12 +177,6 @@ Curve Curve::parse(const AssetField& f) {
   }
   c.seal();
   return c;
-}
-
-float AnimationClip::clipTime(float time) const {
-  if (length <= 0) return 0;
-  if (loop) return std::fmod(std::max(time, 0.0f), length);
-  return std::clamp(time, 0.0f, length);
 }
 
 AnimationClip AnimationClip::parse(const AssetField& f) {

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -59,6 +61,7 @@ struct Curve {
   bool step = false;
   /// Every key holds one value (set by seal()), so sampling returns it as it is.
   bool constant = false;
+  PoseValue constantPose;  // that value, as samplePose gives it
   /// The slerp between rotation keys i - 1 and i, worked out once by seal():
   /// sampling then gives what glm::slerp gives, without its acos and one sine.
   struct SlerpSpan {
@@ -74,12 +77,17 @@ struct Curve {
   /// `cursor` (optional) keeps the key last found, where a clip played
   /// forward finds the next one without a search; any value is safe.
   glm::vec3 sample(float time, std::uint32_t* cursor = nullptr) const;
-  PoseValue samplePose(float time, std::uint32_t* cursor = nullptr) const;
+  PoseValue samplePose(float time, std::uint32_t* cursor = nullptr) const {
+    return constant ? constantPose : sampleKeys(time, cursor);
+  }
   float endTime() const { return keys.empty() ? 0.0f : keys.back().time; }
   /// The first key after `time`, which lies strictly between the first and the last key's.
   std::size_t keyAfter(float time, std::uint32_t* cursor) const;
 
   static Curve parse(const AssetField& field);
+
+ private:
+  PoseValue sampleKeys(float time, std::uint32_t* cursor) const;
 };
 
 /// A set of curves played together.
@@ -93,7 +101,11 @@ struct AnimationClip {
   std::vector<Curve> curves;
 
   /// Where in the clip a state `time` seconds old is.
-  float clipTime(float time) const;
+  float clipTime(float time) const {
+    if (length <= 0) return 0;
+    if (loop) return std::fmod(std::max(time, 0.0f), length);
+    return std::clamp(time, 0.0f, length);
+  }
 
   static AnimationClip parse(const AssetField& field);
 };

@@ -54,9 +54,11 @@ void Animator::setController(const std::string& name) {
 
 void Animator::reset() {
   values_.clear();
+  ++valuesVersion_;
   layers_.clear();
   slots_.clear();
   sampled_.clear();
+  baseOnlyState_ = -1;
   bound_ = false;
   warned_.clear();
   if (!controller_) return;
@@ -72,6 +74,7 @@ void Animator::reset() {
 void Animator::bindNodes() {
   slots_.clear();
   sampled_.clear();
+  baseOnlyState_ = -1;
   renderers_.clear();
   posed_ = false;
   bound_ = true;
@@ -84,7 +87,7 @@ void Animator::bindNodes() {
     Node* n = node().find(slot.path);
     if (!n && missing.find("'" + slot.path + "'") == std::string::npos)
       missing += (missing.empty() ? "'" : ", '") + slot.path + "'";
-    slots_.push_back({Ref<Node>(n), n ? readPose(*n, slot.property) : PoseValue{}});
+    slots_.push_back({Ref<Node>(n), n ? readPose(*n, slot.property) : PoseValue{}, slot.property});
   }
   if (!missing.empty())
     warning(label() + ": controller '" + controller_->name + "' animates " + missing +
@@ -126,8 +129,14 @@ int Animator::parameter(const std::string& name, ParameterType type) {
   return index;
 }
 
+void Animator::setValue(int index, float value) {
+  if (values_[index] == value) return;
+  values_[index] = value;
+  ++valuesVersion_;
+}
+
 void Animator::setBool(const std::string& name, bool value) {
-  if (int i = parameter(name, ParameterType::Bool); i >= 0) values_[i] = value ? 1.0f : 0.0f;
+  if (int i = parameter(name, ParameterType::Bool); i >= 0) setValue(i, value ? 1.0f : 0.0f);
 }
 
 bool Animator::getBool(const std::string& name) {
@@ -136,7 +145,7 @@ bool Animator::getBool(const std::string& name) {
 }
 
 void Animator::setFloat(const std::string& name, float value) {
-  if (int i = parameter(name, ParameterType::Float); i >= 0) values_[i] = value;
+  if (int i = parameter(name, ParameterType::Float); i >= 0) setValue(i, value);
 }
 
 float Animator::getFloat(const std::string& name) {
@@ -145,11 +154,11 @@ float Animator::getFloat(const std::string& name) {
 }
 
 void Animator::setTrigger(const std::string& name) {
-  if (int i = parameter(name, ParameterType::Trigger); i >= 0) values_[i] = 1;
+  if (int i = parameter(name, ParameterType::Trigger); i >= 0) setValue(i, 1);
 }
 
 void Animator::resetTrigger(const std::string& name) {
-  if (int i = parameter(name, ParameterType::Trigger); i >= 0) values_[i] = 0;
+  if (int i = parameter(name, ParameterType::Trigger); i >= 0) setValue(i, 0);
 }
 
 bool Animator::isTriggerSet(const std::string& name) const {
@@ -235,6 +244,21 @@ float Animator::stateTime(int layer) const {
 
 // ---------------------------------------------------------------- the frame
 
+namespace {
+
+/// writePose for a sampled transform, whose rotation is normalised already
+/// (a node given the value it holds tells nobody).
+void writeSampled(Node& node, CurveProperty property, const PoseValue& value) {
+  switch (property) {
+    case CurveProperty::Position: node.setLocalPosition(value.vec); break;
+    case CurveProperty::Rotation: node.setNormalizedLocalRotation(value.rot); break;
+    case CurveProperty::Scale: node.setLocalScale(value.vec); break;
+    case CurveProperty::Active: break;  // written after the transforms
+  }
+}
+
+}  // namespace
+
 bool Animator::conditionsHold(const AnimatorTransition& t) const {
   for (const TransitionCondition& c : t.conditions) {
     float v = values_[c.parameter];
@@ -285,27 +309,27 @@ void Animator::stepLayer(size_t index, float dt) {
     return;
   }
   const AnimatorState& current = layer.states[run.state];
+  // The conditions read the parameters alone: while they and the state stay,
+  // exits without an exit time stay shut.
+  if (run.shutState == run.state && run.shutVersion == valuesVersion_ && !current.timedExits) return;
   float length = current.clip ? current.clip->length : 0.0f;
   float normalized = length > 0 ? run.time / length : 1.0f;
-  // Any-state transitions take precedence over the current state's own.
-  for (int pass = 0; pass < 2; ++pass) {
-    for (const AnimatorTransition& t : layer.transitions) {
-      if (pass == 0 ? t.from != -1 : t.from != run.state) continue;
-      if (t.from == -1 && t.to == run.state) continue;
-      if (t.exitTime && normalized < *t.exitTime) continue;
-      if (!conditionsHold(t)) continue;
-      for (const TransitionCondition& c : t.conditions)
-        if (c.test == TransitionCondition::Test::TriggerSet) values_[c.parameter] = 0;
-      startTransition(run, t.to, t.duration);
-      return;
-    }
+  for (int i : current.exits) {
+    const AnimatorTransition& t = layer.transitions[i];
+    if (t.exitTime && normalized < *t.exitTime) continue;
+    if (!conditionsHold(t)) continue;
+    for (const TransitionCondition& c : t.conditions)
+      if (c.test == TransitionCondition::Test::TriggerSet) setValue(c.parameter, 0);
+    startTransition(run, t.to, t.duration);
+    return;
   }
+  run.shutState = run.state;
+  run.shutVersion = valuesVersion_;
 }
 
-void Animator::sampleState(const AnimatorState& state, float time, std::vector<PoseValue>& out,
+void Animator::sampleState(const AnimatorState& state, float t, std::vector<PoseValue>& out,
                            std::vector<char>* has, std::vector<std::uint32_t>& cursors) {
   if (!state.clip) return;
-  float t = state.clip->clipTime(time);
   for (size_t i = 0; i < state.clip->curves.size(); ++i) {
     int slot = state.curveSlots[i];
     out[slot] = state.clip->curves[i].samplePose(t, &cursors[slot]);
@@ -315,35 +339,57 @@ void Animator::sampleState(const AnimatorState& state, float time, std::vector<P
 
 bool Animator::poseIsCurrent() {
   const AnimatorController& c = *controller_;
-  inputs_.resize(layers_.size());
+  // Compared and stored in place, layer by layer.
+  bool current = sampled_.size() == layers_.size();
+  sampled_.resize(layers_.size());
   for (size_t l = 0; l < layers_.size(); ++l) {
     const LayerRun& run = layers_[l];
     const float weight = l == 0 ? 1.0f : run.weight;
-    SampleInputs& in = inputs_[l];
-    in = SampleInputs{};
-    if (weight <= 0) continue;
-    auto clipTime = [&](int state, float time) {
-      const AnimationClip* clip = c.layers[l].states[state].clip.get();
-      return clip ? clip->clipTime(time) : 0.0f;
-    };
-    in.state = run.state;
-    in.clipTime = clipTime(run.state, run.time);
-    in.weight = weight;
-    if (run.next >= 0) {
-      in.next = run.next;
-      in.nextClipTime = clipTime(run.next, run.nextTime);
-      in.fade = run.fade / run.fadeDuration;
+    SampleInputs in;
+    if (weight > 0) {
+      auto clipTime = [&](int state, float time) {
+        const AnimationClip* clip = c.layers[l].states[state].clip.get();
+        return clip ? clip->clipTime(time) : 0.0f;
+      };
+      in.state = run.state;
+      in.clipTime = clipTime(run.state, run.time);
+      in.weight = weight;
+      if (run.next >= 0) {
+        in.next = run.next;
+        in.nextClipTime = clipTime(run.next, run.nextTime);
+        in.fade = run.fade / run.fadeDuration;
+      }
     }
+    if (!(sampled_[l] == in)) current = false;
+    sampled_[l] = in;  // sampling reads the clip times from here
   }
-  if (!sampled_.empty() && sampled_ == inputs_) return true;
-  sampled_ = inputs_;
-  return false;
+  return current;
+}
+
+bool Animator::sampleMovingKeys() {
+  const AnimatorController& c = *controller_;
+  const LayerRun& base = layers_[0];
+  const AnimatorState& state = c.layers[0].states[base.state];
+  if (state.curvesShareSlots) return false;
+  if (!state.clip) return true;
+  const float t = sampled_[0].clipTime;
+  for (int k : state.movingCurves) {
+    const int slot = state.curveSlots[k];
+    PoseValue& v = pose_[slot];
+    v = state.clip->curves[k].samplePose(t, &fromCursors_[slot]);
+    if (c.slots[slot].property == CurveProperty::Rotation) v.rot = glm::normalize(v.rot);
+  }
+  return true;
 }
 
 void Animator::samplePose() {
   if (poseIsCurrent()) return;
   const AnimatorController& c = *controller_;
   const size_t n = c.slots.size();
+  bool baseOnly = !layers_.empty() && layers_[0].next < 0 && c.layers[0].inMask.empty();
+  for (size_t l = 1; baseOnly && l < layers_.size(); ++l) baseOnly = layers_[l].weight <= 0;
+  if (baseOnly && baseOnlyState_ == layers_[0].state && sampleMovingKeys()) return;
+  baseOnlyState_ = baseOnly ? layers_[0].state : -1;
   pose_.resize(n);
   from_.resize(n);
   to_.resize(n);
@@ -358,15 +404,15 @@ void Animator::samplePose() {
     bool fading = run.next >= 0;
     if (l == 0 && !fading && layer.inMask.empty()) {
       // The base layer counts fully: its keys are the pose, the rest stays where they have none.
-      sampleState(layer.states[run.state], run.time, pose_, nullptr, fromCursors_);
+      sampleState(layer.states[run.state], sampled_[l].clipTime, pose_, nullptr, fromCursors_);
       continue;
     }
     hasFrom_.assign(n, 0);
-    sampleState(layer.states[run.state], run.time, from_, &hasFrom_, fromCursors_);
+    sampleState(layer.states[run.state], sampled_[l].clipTime, from_, &hasFrom_, fromCursors_);
     float f = fading ? run.fade / run.fadeDuration : 0.0f;
     if (fading) {
       hasTo_.assign(n, 0);
-      sampleState(layer.states[run.next], run.nextTime, to_, &hasTo_, toCursors_);
+      sampleState(layer.states[run.next], sampled_[l].nextClipTime, to_, &hasTo_, toCursors_);
     }
     for (size_t s = 0; s < n; ++s) {
       if (!layer.inMask.empty() && !layer.inMask[s]) continue;
@@ -382,6 +428,9 @@ void Animator::samplePose() {
       pose_[s] = blendPose(property, pose_[s], v, weight);
     }
   }
+  // Normalised once here rather than on every frame's write.
+  for (size_t s = 0; s < n; ++s)
+    if (c.slots[s].property == CurveProperty::Rotation) pose_[s].rot = glm::normalize(pose_[s].rot);
 }
 
 bool Animator::culled() const {
@@ -398,15 +447,10 @@ void Animator::advance(float dt) {
   posed_ = true;
   // Transforms first; active flags last, since activation runs callbacks
   // that may change this animator (the held controller keeps the data alive).
-  const std::vector<AnimatedSlot>& slots = controller_->slots;
-  const size_t n = std::min(slots.size(), slots_.size());
-  bool anyActive = false;
-  for (size_t s = 0; s < n; ++s) {
-    const CurveProperty property = slots[s].property;
-    if (property == CurveProperty::Active) anyActive = true;
-    else if (Node* node = slots_[s].node.get()) writePose(*node, property, pose_[s]);
-  }
-  if (!anyActive) return;
+  const size_t n = std::min(controller_->slots.size(), slots_.size());
+  for (size_t s = 0; s < n; ++s)
+    if (Node* node = slots_[s].node.get()) writeSampled(*node, slots_[s].property, pose_[s]);
+  if (transformsOnly_) return;
   AnimatorControllerAsset keep = controller_;
   for (size_t s = 0; s < n && s < slots_.size() && keep == controller_; ++s)
     if (keep->slots[s].property == CurveProperty::Active)

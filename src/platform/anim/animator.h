@@ -101,10 +101,14 @@ class Animator : public Component {
     float fade = 0;
     float fadeDuration = 0;
     float weight = 1;
+    // No exit of this state opened when the parameters were at this version.
+    int shutState = -1;
+    std::uint64_t shutVersion = 0;
   };
   struct SlotBinding {
     Ref<Node> node;
     PoseValue rest;
+    CurveProperty property = CurveProperty::Position;  // the controller slot's, kept beside the node
   };
   /// What a layer's sampled pose depends on: equal inputs sample equal poses.
   struct SampleInputs {
@@ -126,24 +130,29 @@ class Animator : public Component {
   void bindNodes();
   void restoreRest();
   int parameter(const std::string& name, ParameterType type);
+  void setValue(int index, float value);
   bool validLayer(int layer, const char* what);
   int resolveState(const std::string& state, int& layer);
   bool conditionsHold(const AnimatorTransition& t) const;
   void startTransition(LayerRun& run, int to, float duration);
   void stepLayer(size_t index, float dt);
   void samplePose();
+  /// Samples again only the base state's moving curves, when the rest of pose_
+  /// stands as the last sample of that state left it; false when it cannot.
+  bool sampleMovingKeys();
   /// Whether this frame's pose can go unwritten: culled, posed before, and no renderer in view.
   bool culled() const;
   /// Whether pose_ was sampled from what the layers are at now.
   bool poseIsCurrent();
-  /// Writes the state's keys into `out`, marking them in `has` when given.
-  void sampleState(const AnimatorState& state, float time, std::vector<PoseValue>& out, std::vector<char>* has,
+  /// Writes the state's keys at `clipTime` into `out`, marking them in `has` when given.
+  void sampleState(const AnimatorState& state, float clipTime, std::vector<PoseValue>& out, std::vector<char>* has,
                    std::vector<std::uint32_t>& cursors);
   void warnOnce(const std::string& key, const std::string& message);
   std::string label() const;
 
   AnimatorControllerAsset controller_;
   std::vector<float> values_;  // per parameter: bools and triggers 0/1, floats
+  std::uint64_t valuesVersion_ = 0;  // counts changes of values_
   std::vector<LayerRun> layers_;
   std::vector<SlotBinding> slots_;
   bool bound_ = false;  // slots_ match controller_ and hold their rest values
@@ -158,7 +167,8 @@ class Animator : public Component {
   std::vector<std::uint32_t> fromCursors_, toCursors_;  // per slot: the key its curve found last
   // The layers' inputs pose_ was sampled from (a held pose, a closed door, a
   // clip played out, is not sampled again); cleared when the slots are bound.
-  std::vector<SampleInputs> sampled_, inputs_;
+  std::vector<SampleInputs> sampled_;
+  int baseOnlyState_ = -1;  // the base state pose_ was last sampled from alone, or -1
 };
 
 }  // namespace tp

@@ -159,8 +159,15 @@ AnimatorLayer parseLayer(const AssetField& f, AnimatorController& c, const ClipL
     if (layer.findState(state.name) >= 0) s["name"].fail("state '" + state.name + "' appears twice in the layer");
     if (s.has("clip")) state.clip = parseStateClip(s["clip"], clips);
     state.speed = s.number("speed", 1);
-    if (state.clip)
-      for (const Curve& curve : state.clip->curves) state.curveSlots.push_back(slotFor(c, curve));
+    if (state.clip) {
+      const std::vector<Curve>& curves = state.clip->curves;
+      for (const Curve& curve : curves) state.curveSlots.push_back(slotFor(c, curve));
+      for (int k = 0; k < static_cast<int>(curves.size()); ++k)
+        if (!curves[k].constant) state.movingCurves.push_back(k);
+      std::vector<int> slots = state.curveSlots;
+      std::sort(slots.begin(), slots.end());
+      state.curvesShareSlots = std::adjacent_find(slots.begin(), slots.end()) != slots.end();
+    }
     layer.states.push_back(std::move(state));
   }
 
@@ -194,6 +201,15 @@ AnimatorLayer parseLayer(const AssetField& f, AnimatorController& c, const ClipL
       if (tr.conditions.empty() && !tr.exitTime) t.fail("a transition needs conditions or an exit time");
       layer.transitions.push_back(std::move(tr));
     }
+  }
+  // Any-state transitions take precedence over the state's own.
+  for (int s = 0; s < static_cast<int>(layer.states.size()); ++s) {
+    std::vector<int>& exits = layer.states[s].exits;
+    for (int i = 0; i < static_cast<int>(layer.transitions.size()); ++i)
+      if (layer.transitions[i].from == -1 && layer.transitions[i].to != s) exits.push_back(i);
+    for (int i = 0; i < static_cast<int>(layer.transitions.size()); ++i)
+      if (layer.transitions[i].from == s) exits.push_back(i);
+    for (int i : exits) layer.states[s].timedExits |= layer.transitions[i].exitTime.has_value();
   }
   return layer;
 }

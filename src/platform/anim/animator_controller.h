@@ -48,6 +48,13 @@ struct AnimatorState {
   std::shared_ptr<const AnimationClip> clip;  // null: a state that animates nothing
   float speed = 1;
   std::vector<int> curveSlots;  // the controller slot of each curve of `clip`
+  /// The layer's transitions that may leave this state, in the order they are
+  /// tried: the any-state ones (but those into this state), then its own.
+  std::vector<int> exits;
+  bool timedExits = false;  // some of them wait for an exit time
+  /// The curves of `clip` whose keys differ, which alone move from one sample to the next.
+  std::vector<int> movingCurves;
+  bool curvesShareSlots = false;  // two curves of `clip` animate one slot (the later wins)
 };
 
 struct AnimatorLayer {

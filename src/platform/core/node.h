@@ -33,6 +33,8 @@ class Node {
   void setLocalPosition(glm::vec3 p) { write(position_, p); }
   glm::quat localRotation() const { return rotation_; }
   void setLocalRotation(glm::quat q) { write(rotation_, glm::normalize(q)); }
+  /// As setLocalRotation, for a rotation glm::normalize returned: kept as it is.
+  void setNormalizedLocalRotation(glm::quat q) { write(rotation_, q); }
   glm::vec3 localScale() const { return scale_; }
   void setLocalScale(glm::vec3 s) { write(scale_, s); }
   /// Takes `other`'s local pose bit for bit (a clone's: setting the rotation

@@ -120,6 +120,54 @@ TEST_F(AnimatorTest, ATriggerIsConsumedByItsTransitionAndExitTimeReturnsAfterThe
   EXPECT_NEAR(body(a).localPosition().y, 0.0f, 1e-4f);
 }
 
+TEST_F(AnimatorTest, ALayerThatSatStillHearsWhatChangesLater) {
+  struct Case {
+    const char* what;
+    std::function<void(Animator&)> act;
+    const char* state;
+  };
+  const Case cases[] = {
+      {"bool set", [](Animator& a) { a.setBool("RUN", true); }, "Run"},
+      {"float raised", [](Animator& a) { a.setFloat("speed", 3); }, "Sprint"},
+      {"trigger set", [](Animator& a) { a.setTrigger("jump"); }, "Jump"},
+      {"played into a state whose exit holds", [](Animator& a) { a.play("Run"); }, "Idle"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Animator& a = makeHero(c.what);
+    frames(3);
+    ASSERT_EQ(a.currentStateName(), "Idle");
+    c.act(a);
+    frames(1);
+    EXPECT_EQ(a.currentStateName(), c.state);
+  }
+}
+
+TEST_F(AnimatorTest, AnyStateTransitionsGoFirstAndNeverIntoTheStateItself) {
+  // Idle's own transition is listed before the any-state one, which still wins.
+  const char* json = R"({
+    "parameters": [{"name": "go", "type": "bool", "default": true}],
+    "layers": [{"name": "Base", "states": [{"name": "Idle"}, {"name": "Walk"}, {"name": "Hit"}],
+      "transitions": [
+        {"from": "Idle", "to": "Walk", "conditions": [{"param": "go", "equals": true}]},
+        {"from": "*", "to": "Hit", "conditions": [{"param": "go", "equals": true}]},
+        {"from": "Hit", "to": "Walk", "conditions": [{"param": "go", "equals": true}]}]}]})";
+  struct Case {
+    const char* from;
+    const char* to;
+  };
+  const Case cases[] = {{"Idle", "Hit"}, {"Walk", "Hit"}, {"Hit", "Walk"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.from);
+    GameObject& o = GameObject::create(c.from);
+    Animator& a = o.addComponent<Animator>();
+    a.setController(parseController(json));
+    a.play(c.from);
+    frames(1);
+    EXPECT_EQ(a.currentStateName(), c.to);
+  }
+}
+
 TEST_F(AnimatorTest, LoopingClipsRepeatAndOthersHoldTheirLastKey) {
   struct Case {
     const char* state;
@@ -210,6 +258,50 @@ struct ChangeCount {
   static void hook(Node&) { ++count(); }
 };
 
+TEST_F(AnimatorTest, AWavingStateKeepsItsStillKeysThroughLayersAndStatesComingAndGoing) {
+  // Wave moves the body and holds the arm at 30 degrees; the Lift layer turns the arm to 90.
+  const char* json = R"({
+    "layers": [
+      {"name": "Base", "defaultState": "Wave", "states": [{"name": "Still"},
+        {"name": "Wave", "clip": {"length": 1, "loop": true, "curves": [
+          {"path": "Arm", "property": "rotation", "keys": [[0, 0, 30, 0], [1, 0, 30, 0]]},
+          {"path": "Body", "property": "position", "keys": [[0, 0, 0, 0], [1, 8, 0, 0]]}]}}]},
+      {"name": "Lift", "weight": 0, "states": [{"name": "Up",
+        "clip": {"curves": [{"path": "Arm", "property": "rotation", "keys": [[0, 0, 90, 0]]}]}}]}]})";
+  GameObject& hero = GameObject::create("Hero");
+  Node& body = GameObject::create("Body", &hero.node()).node();
+  Node& arm = GameObject::create("Arm", &hero.node()).node();
+  Animator& a = hero.addComponent<Animator>();
+  a.setController(parseController(json));
+  frames(1);
+  const glm::quat waving = arm.localRotation();
+  EXPECT_NEAR(angleBetween(waving, eulerDegrees({0, 30, 0})), 0.0f, 0.05f);
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    float armDegrees;  // -1: exactly as the first frame left it
+    float bodyX;
+  };
+  const Step steps[] = {
+      {"waving on", [] {}, -1, 2},
+      {"lifted", [&] { a.setLayerWeight(1, 1); }, 90, 3},
+      {"lift weighed out", [&] { a.setLayerWeight(1, 0); }, -1, 4},
+      {"still", [&] { a.play("Still"); }, 0, 0},
+      {"waving again", [&] { a.play("Wave"); }, -1, 1},
+      {"waving on again", [] {}, -1, 2},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.act();
+    frames(1);
+    if (step.armDegrees < 0)
+      EXPECT_EQ(arm.localRotation(), waving);
+    else
+      EXPECT_NEAR(angleBetween(arm.localRotation(), eulerDegrees({0, step.armDegrees, 0})), 0.0f, 0.05f);
+    EXPECT_NEAR(body.localPosition().x, step.bodyX, 1e-4f);
+  }
+}
+
 TEST_F(AnimatorTest, AnUnchangedPoseTellsTheNodesWatchersNothing) {
   Animator& a = makeHero();
   Node::setChangeHook(&ChangeCount::hook);
@@ -222,6 +314,30 @@ TEST_F(AnimatorTest, AnUnchangedPoseTellsTheNodesWatchersNothing) {
   frames(3);
   EXPECT_EQ(ChangeCount::count(), 3) << "one report a frame while it walks";
   body(a).addWatch(-1);
+  Node::setChangeHook(nullptr);
+}
+
+TEST_F(AnimatorTest, AHeldRotationTellsTheWatchersNothingAndIsPutBackExactly) {
+  // An odd turn, blended at half weight: a rotation that normalising again could move by a bit.
+  const char* json = R"({
+    "layers": [{"name": "Base", "states": [{"name": "Idle"}]},
+      {"name": "Turn", "weight": 0.5, "states": [{"name": "Hold",
+        "clip": {"curves": [{"path": "Arm", "property": "rotation", "keys": [[0, 31, 47, 113]]}]}}]}]})";
+  GameObject& hero = GameObject::create("Hero");
+  Node& arm = GameObject::create("Arm", &hero.node()).node();
+  hero.addComponent<Animator>().setController(parseController(json));
+  Node::setChangeHook(&ChangeCount::hook);
+  arm.addWatch(1);
+  frames(1);
+  const glm::quat held = arm.localRotation();
+  ChangeCount::count() = 0;
+  frames(3);
+  EXPECT_EQ(ChangeCount::count(), 0);
+  arm.setLocalRotation(eulerDegrees({0, 10, 0}));  // game code turns the held bone
+  frames(1);
+  EXPECT_EQ(arm.localRotation(), held);
+  EXPECT_EQ(ChangeCount::count(), 2) << "the game's turn and the one putting it back";
+  arm.addWatch(-1);
   Node::setChangeHook(nullptr);
 }
 

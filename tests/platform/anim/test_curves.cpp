@@ -6,6 +6,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/anim/animation_clip.h"
+#include "platform/core/node.h"
 
 namespace tp {
 namespace {
@@ -31,13 +32,18 @@ TEST(CurveSampling, KeysOfOneValueGiveThatValueAtEveryTime) {
   const glm::quat q = glm::normalize(glm::quat(0.9f, 0.1f, 0.3f, -0.2f));
   const Curve turn = rotationCurve({q, q, q, q});
   const Curve move = positionCurve({{1, 2, 3}, {1, 2, 3}, {1, 2, 3}});
+  Curve tilt = positionCurve({{10, -20, 170}, {10, -20, 170}});  // Euler degrees
+  tilt.property = CurveProperty::Rotation;
+  tilt.seal();
   EXPECT_TRUE(turn.constant);
   EXPECT_TRUE(move.constant);
+  EXPECT_TRUE(tilt.constant);
   for (float t : {-1.0f, 0.0f, 0.3f, 0.77f, 1.5f, 9.0f}) {
     SCOPED_TRACE(t);
     const PoseValue r = turn.samplePose(t);
     EXPECT_EQ(r.rot, q);
     EXPECT_EQ(move.samplePose(t).vec, glm::vec3(1, 2, 3));
+    EXPECT_EQ(tilt.samplePose(t).rot, eulerDegrees({10, -20, 170}));
   }
 }
 
