@@ -24,7 +24,13 @@ bool Canvas::isRootCanvas() const {
   return true;
 }
 
-RectTransform& Canvas::rectTransform() const { return RectTransform::require(gameObject()); }
+RectTransform& Canvas::rectTransform() const {
+  // A component found stays the first of its type until it is destroyed.
+  if (RectTransform* rt = rect_.get()) return *rt;
+  RectTransform& rt = RectTransform::require(gameObject());
+  rect_ = Ref<RectTransform>(&rt);
+  return rt;
+}
 
 GraphicRaycaster* Canvas::raycaster() const { return getComponent<GraphicRaycaster>(); }
 
@@ -34,10 +40,12 @@ Camera* Canvas::eventCamera() const {
   return Camera::main();
 }
 
-void Canvas::drive(RectTransform& rt) const {
+Canvas::LayoutInputs Canvas::layoutInputs() const { return {Camera::screenSize(), scaleFactor(), renderMode}; }
+
+void Canvas::drive(RectTransform& rt, const LayoutInputs& now) const {
   // The root of a screen-space canvas covers the screen; its world units are pixels.
-  glm::vec2 screen = Camera::screenSize();
-  float scale = scaleFactor();
+  const glm::vec2 screen = now.screen;
+  const float scale = now.scale;
   rt.anchorMin_ = rt.anchorMax_ = glm::vec2(0.0f);
   rt.pivot_ = glm::vec2(0.5f);
   rt.sizeDelta_ = screen / scale;
@@ -54,22 +62,33 @@ void Canvas::drive(RectTransform& rt) const {
 
 void Canvas::awake() { rectTransform().refresh(); }
 
-bool Canvas::takeFullLayout() {
-  LayoutInputs now{Camera::screenSize(), scaleFactor(), renderMode};
+bool Canvas::takeFullLayout(const LayoutInputs& now) {
   bool full = fullLayout_ || !(now == laidOutFor_);
   laidOutFor_ = now;
   fullLayout_ = false;
   return full;
 }
 
+void Canvas::followScreen(const LayoutInputs& now) {
+  RectTransform& rt = rectTransform();
+  // What sync does, without asking again for the scale or whether this is a root.
+  if (now.mode == RenderMode::ScreenSpace && getComponent<Canvas>() == this) drive(rt, now);
+  else rt.sync();
+}
+
+// Each of these may make another canvas a root or no longer one.
 void Canvas::onEnable() {
   fullLayout_ = true;
+  UISystem::noteLayoutWrite();
   UISystem::get().add(*this);
 }
 
 void Canvas::onDisable() {
+  UISystem::noteLayoutWrite();
   if (UISystem* ui = UISystem::find()) ui->remove(*this);
 }
+
+void Canvas::onDestroy() { UISystem::noteLayoutWrite(); }
 
 void Canvas::bind(Binder<Canvas>& b) {
   b.enumeration<RenderMode>("RenderMode",
