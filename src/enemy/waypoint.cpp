@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "enemy/waypoint.h"
 
+#include <optional>
 #include <string>
 
 #include <glm/gtc/quaternion.hpp>
@@ -35,16 +36,17 @@ void Waypoint::accelerate() {
   accelState = true;
   slowState = false;
   tp::Node& self = node();
+  std::optional<glm::quat> turned;
   if (waypoint && smoothRotation) {
     const glm::vec3 towards = waypoint->position() - self.position();
     if (glm::length(towards) > 1e-6f) {
       const glm::quat look = glm::quatLookAtLH(glm::normalize(towards), glm::vec3(0, 1, 0));
       const float t = glm::clamp(static_cast<float>(tp::Time::deltaTime()) * rotationDamping, 0.0f, 1.0f);
-      self.setRotation(glm::slerp(self.rotation(), look, t));
+      turned = glm::normalize(glm::slerp(self.rotation(), look, t));
     }
   }
   currentSpeed += accel * accel;
-  moveForward();
+  moveForward(turned);
   if (currentSpeed >= speedLimit) currentSpeed = speedLimit;
 }
 
@@ -52,7 +54,7 @@ tp::Sequence Waypoint::Slow() {
   accelState = false;
   slowState = true;
   currentSpeed *= inertia;
-  moveForward();
+  moveForward({});
   if (currentSpeed <= minSpeed) {
     currentSpeed = 0;
     co_await tp::wait(stopTime);
@@ -60,9 +62,15 @@ tp::Sequence Waypoint::Slow() {
   }
 }
 
-void Waypoint::moveForward() {
+// The turn and the step are written together: every write of a walker's node
+// is heard by the physics.
+void Waypoint::moveForward(std::optional<glm::quat> turned) {
   tp::Node& self = node();
-  self.setPosition(self.position() + self.forward() * (static_cast<float>(tp::Time::deltaTime()) * currentSpeed));
+  const glm::quat heading = turned ? *turned : self.rotation();
+  const glm::vec3 to =
+      self.position() + heading * glm::vec3(0, 0, 1) * (static_cast<float>(tp::Time::deltaTime()) * currentSpeed);
+  if (turned) self.setPositionAndRotation(to, heading);
+  else self.setPosition(to);
 }
 
 void Waypoint::onTriggerEnter(tp::Collider&) {

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
+#include <optional>
 #include <vector>
+
+#include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/component.h"
 #include "platform/reflect/binder_fwd.h"
@@ -37,5 +40,6 @@ class Waypoint : public tp::Component {
  private:
   void accelerate();
   tp::Sequence Slow();
-  void moveForward();
+  /// Steps along its facing, turned first to `turned` when given.
+  void moveForward(std::optional<glm::quat> turned);
 };

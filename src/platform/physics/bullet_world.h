@@ -52,6 +52,7 @@ struct ColliderRec {
   bool mover = false;  // moves by itself (a character)
   bool moved = false;  // its owner was moved since it was added
   btVector3 boundsMin, boundsMax;  // what the broadphase was last told
+  btVector3 boundsAt{0, 0, 0};     // the middle of its shape's bounds then
   /// Whether its trigger pairs count: fixtures that never moved meet nothing.
   bool active() const { return mover || moved || body; }
 };
@@ -67,6 +68,16 @@ struct BodyRec {
   std::vector<ColliderId> colliders;
   std::uint64_t group = 0;  // taken from its first attached collider
   btTransform followed = btTransform::getIdentity();  // where its colliders were last placed from
+  btVector3 boundsMin, boundsMax;  // a kinematic body's: what the broadphase was last told
+  btVector3 boundsAt{0, 0, 0};     // the middle of its shape's bounds then
+  /// Its last kinematic velocity, when worked out for a body holding still at
+  /// `from` (`step` is 0 otherwise): the same still pose gives the same answer,
+  /// so it is not worked out again.
+  struct KinematicSave {
+    btTransform from = btTransform::getIdentity();
+    btVector3 linear{0, 0, 0}, angular{0, 0, 0};
+    btScalar step = 0;
+  } saved;
 };
 
 struct JointRec {
@@ -149,15 +160,23 @@ struct PairFilter : btOverlapFilterCallback {
 /// Bullet's world, with bounds updated in the step only for the bodies the solver moves:
 /// kinematic bodies get theirs when they are placed (nothing else moves them), and
 /// colliders sleep as static objects whose bounds move only when they are placed.
+/// Its per-step passes look only at bodies, never at the colliders beside them.
 class DynamicsWorld : public btDiscreteDynamicsWorld {
  public:
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
-  void updateAabbs() override {
-    for (int i = 0; i < m_collisionObjects.size(); ++i) {
-      btCollisionObject* o = m_collisionObjects[i];
-      if (o->isActive() && !o->isStaticOrKinematicObject()) updateSingleAabb(o);
-    }
-  }
+  void addRigidBody(btRigidBody* body) override;
+  void addRigidBody(btRigidBody* body, int group, int mask) override;
+  void removeRigidBody(btRigidBody* body) override;
+  void updateAabbs() override;
+  void saveKinematicState(btScalar timeStep) override;
+  void internalSingleStepSimulation(btScalar timeStep) override;
+
+ private:
+  /// No body the solver moves and nothing joined: there is nothing to solve.
+  bool onlyKinematic() const;
+  /// Every body in the world: Bullet lists the kinematic ones (massless, so
+  /// "static" to it) only among all its collision objects.
+  btAlignedObjectArray<btRigidBody*> bodies_;
 };
 
 struct PhysicsWorld::Impl {
@@ -185,6 +204,8 @@ struct PhysicsWorld::Impl {
   std::uint64_t nextSerial = 1;
   bool queriesHitTriggers = false;
   OverlapTracker<ColliderId> overlaps;
+  std::vector<OverlapTracker<ColliderId>::Pair> overlapScratch;  // kept between steps: no allocation
+  std::vector<OverlapTracker<ColliderId>::Event> eventScratch;
   std::vector<ContactEvent> events;
   std::vector<const btDbvtNode*> rayStack;  // ray casts' scratch
 
@@ -201,6 +222,7 @@ struct PhysicsWorld::Impl {
   /// pair filter leaves out pairs of two fixtures).
   void refreshPairs(ColliderRec& c, bool wasActive);
   void updateBounds(ColliderRec& c);  // broadphase bounds after a move
+  void updateBounds(BodyRec& b);      // a placed body's
   void markDirty(ColliderRec& c) { c.dirtyPass = dispatcher.triggerPass; }
   void rebuildCompound(BodyRec& b);
   void applyMass(BodyRec& b);

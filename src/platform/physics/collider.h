@@ -47,6 +47,7 @@ class Collider : public Component {
   bool everMoved = false;    // moved while on before, or between two switch-ons
   Pose lastPose;             // where it was when last switched off
   bool syncQueued = false;   // due for a sync at the next step
+  bool onBodyNode = false;   // at its last sync, on the node of the body carrying it
 
  protected:
   template <class T>

@@ -40,13 +40,17 @@ class OverlapTracker {
   }
 
   /// Replaces the overlap set with `current` (any order, duplicates allowed)
-  /// and appends this step's events to `out`.
-  void update(std::vector<Pair> current, std::vector<Event>& out) {
+  /// and appends this step's events to `out`. `current` is left empty, holding
+  /// the old set's storage for the next step's pairs.
+  void update(std::vector<Pair>& current, std::vector<Event>& out) {
     std::sort(current.begin(), current.end());
     current.erase(std::unique(current.begin(), current.end(),
                               [](const Pair& x, const Pair& y) { return x.sameKeys(y); }),
                   current.end());
-    std::vector<Pair> entered, stayed;
+    std::vector<Pair>& entered = entered_;
+    std::vector<Pair>& stayed = stayed_;
+    entered.clear();
+    stayed.clear();
     auto p = pairs_.begin();
     auto c = current.begin();
     while (p != pairs_.end() || c != current.end()) {
@@ -62,7 +66,8 @@ class OverlapTracker {
     }
     for (const Pair& e : entered) out.push_back({ContactPhase::Enter, e.a, e.b});
     for (const Pair& s : stayed) out.push_back({ContactPhase::Stay, s.a, s.b});
-    pairs_ = std::move(current);
+    pairs_.swap(current);
+    current.clear();
   }
 
   /// Drops every pair with this participant, reporting nothing.
@@ -75,6 +80,7 @@ class OverlapTracker {
 
  private:
   std::vector<Pair> pairs_;  // sorted by keys
+  std::vector<Pair> entered_, stayed_;  // scratch: a step allocates nothing once they have grown
 };
 
 }  // namespace tp

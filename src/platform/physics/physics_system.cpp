@@ -107,6 +107,15 @@ Rigidbody* PhysicsSystem::bodyCarrying(const Collider& c) const {
   return nullptr;
 }
 
+// The step places a body from its node and its colliders with it: a collider on its
+// body's own node needs a sync only when its scale or layer changed with the node
+// (adding or removing a body syncs the colliders under it).
+bool PhysicsSystem::ridesOwnBody(const Collider& c) const {
+  const GameObject& object = c.gameObject();
+  return c.onBodyNode && c.builtShape.scale == object.node().lossyScale() &&
+         world_.layer(c.worldId()) == object.layer();
+}
+
 Collider* PhysicsSystem::colliderOf(ColliderId id) const {
   if (!id || id.index >= byIndex_.size()) return nullptr;
   Collider* c = byIndex_[id.index].get();
@@ -197,7 +206,9 @@ void PhysicsSystem::sync(Collider& c) {
   }
   world_.setLayer(id, object.layer());
   const Pose owner = nodePose(n);
-  if (Rigidbody* r = enclosingBody(c)) {
+  Rigidbody* r = enclosingBody(c);
+  c.onBodyNode = r && &r->node() == &n;
+  if (r) {
     const Pose body = world_.bodyPose(r->worldId());
     const glm::quat inv = glm::inverse(body.rotation);
     world_.setGroup(id, PhysicsSystem::groupOf(r->gameObject()));
@@ -238,7 +249,10 @@ void PhysicsSystem::nodeChanged(Node& node) {
   };
   // The node counts one watch per registered collider: with one, and the first
   // registered, there is no other to look for.
-  if (node.watches() == 1 && p->colliderOf(first->worldId()) == first) return queue(*first);
+  if (node.watches() == 1 && p->colliderOf(first->worldId()) == first) {
+    if (p->ridesOwnBody(*first)) return;
+    return queue(*first);
+  }
   const auto& list = object.components();
   auto at = std::find_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == first; });
   for (; at != list.end(); ++at)
@@ -338,7 +352,7 @@ void PhysicsSystem::dispatch2D() {
       current.push_back(Tracker::makePair(a->serial, Ref<Collider2D>(a), b->serial, Ref<Collider2D>(b)));
     }
   std::vector<Tracker::Event> events;
-  impl2D_->overlaps.update(std::move(current), events);
+  impl2D_->overlaps.update(current, events);
   for (const auto& e : events) {
     Ref<Collider2D> a = e.a, b = e.b;
     if (!a || !b || !a->registered || !b->registered) continue;

@@ -83,6 +83,7 @@ class PhysicsSystem : public EngineSystem {
   void dispatch2D();
   Rigidbody* enclosingBody(const Collider& collider) const;
   Rigidbody* bodyCarrying(const Collider& collider) const;
+  bool ridesOwnBody(const Collider& collider) const;
   static void noteShapeProblem(Collider& collider, const std::string& problem);  // logs a new one  // as Collider::attachedRigidbody
   void indexBodies();
 

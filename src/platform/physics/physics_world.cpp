@@ -261,27 +261,61 @@ void PhysicsWorld::Impl::insert(ColliderRec& c) {
   c.object.setActivationState(ISLAND_SLEEPING);  // static: its bounds move only through place()
   c.boundsMin = c.object.getBroadphaseHandle()->m_aabbMin;
   c.boundsMax = c.object.getBroadphaseHandle()->m_aabbMax;
+  c.boundsAt = (c.boundsMin + c.boundsMax) * btScalar(0.5);
   c.inWorld = true;
   markDirty(c);
 }
 
-// A collider that moves gets bounds with room to spare: the broadphase hears
-// of it again only once its shape leaves them (every update there costs a
-// tree reinsertion). Queries and the trigger pass test exact shapes.
-void PhysicsWorld::Impl::updateBounds(ColliderRec& c) {
-  constexpr btScalar kSlack = 0.25f;
+namespace {
+
+/// Widens `boundsMin`/`boundsMax` to hold the shape at `at` with room to spare
+/// all round, and more ahead of where it has been going since `boundsAt`; false
+/// when they hold it already.
+bool refit(const btCollisionShape& shape, const btTransform& at, btVector3& boundsMin, btVector3& boundsMax,
+           btVector3& boundsAt) {
+  constexpr btScalar kSlack = 0.25f, kAheadPerMove = 2, kMostAhead = 1;
   btVector3 lo, hi;
-  c.shape->getAabb(c.object.getWorldTransform(), lo, hi);
+  shape.getAabb(at, lo, hi);
   const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
   lo -= threshold;
   hi += threshold;
-  if (lo.x() >= c.boundsMin.x() && lo.y() >= c.boundsMin.y() && lo.z() >= c.boundsMin.z() &&
-      hi.x() <= c.boundsMax.x() && hi.y() <= c.boundsMax.y() && hi.z() <= c.boundsMax.z())
-    return;
-  const btVector3 slack(kSlack, kSlack, kSlack);
-  c.boundsMin = lo - slack;
-  c.boundsMax = hi + slack;
-  world.getBroadphase()->setAabb(c.object.getBroadphaseHandle(), c.boundsMin, c.boundsMax, world.getDispatcher());
+  if (lo.x() >= boundsMin.x() && lo.y() >= boundsMin.y() && lo.z() >= boundsMin.z() && hi.x() <= boundsMax.x() &&
+      hi.y() <= boundsMax.y() && hi.z() <= boundsMax.z())
+    return false;
+  const btVector3 middle = (lo + hi) * btScalar(0.5);
+  btVector3 ahead = (middle - boundsAt) * kAheadPerMove;
+  ahead.setMax(btVector3(-kMostAhead, -kMostAhead, -kMostAhead));
+  ahead.setMin(btVector3(kMostAhead, kMostAhead, kMostAhead));
+  const btVector3 slack(kSlack, kSlack, kSlack), zero(0, 0, 0);
+  btVector3 towardsMin = ahead, towardsMax = ahead;
+  towardsMin.setMin(zero);
+  towardsMax.setMax(zero);
+  boundsMin = lo - slack + towardsMin;
+  boundsMax = hi + slack + towardsMax;
+  boundsAt = middle;
+  return true;
+}
+
+}  // namespace
+
+// Whatever moves gets bounds with room to spare: the broadphase hears of it
+// again only once its shape leaves them (every update there costs a tree
+// reinsertion and a pair search). Queries, the trigger pass and the narrow
+// phase test exact shapes.
+void PhysicsWorld::Impl::updateBounds(ColliderRec& c) {
+  if (refit(*c.shape, c.object.getWorldTransform(), c.boundsMin, c.boundsMax, c.boundsAt))
+    world.getBroadphase()->setAabb(c.object.getBroadphaseHandle(), c.boundsMin, c.boundsMax, world.getDispatcher());
+}
+
+// Dynamic bodies' bounds follow them exactly in the step; a kinematic one's
+// when it is placed. A body without a shape to bound goes through Bullet, which
+// takes it out of the simulation.
+void PhysicsWorld::Impl::updateBounds(BodyRec& b) {
+  btRigidBody& rb = *b.body;
+  if (!b.kinematic || b.compound->getNumChildShapes() == 0 || !rb.getBroadphaseHandle())
+    return world.updateSingleAabb(&rb);
+  if (refit(*b.compound, rb.getWorldTransform(), b.boundsMin, b.boundsMax, b.boundsAt))
+    world.getBroadphase()->setAabb(rb.getBroadphaseHandle(), b.boundsMin, b.boundsMax, world.getDispatcher());
 }
 
 void PhysicsWorld::Impl::refreshPairs(ColliderRec& c, bool wasActive) {
@@ -381,6 +415,11 @@ void PhysicsWorld::Impl::rebuildCompound(BodyRec& b) {
   applyMass(b);
   world.addRigidBody(b.body.get());
   applyMass(b);  // adding resets gravity; keep ours
+  if (const btBroadphaseProxy* proxy = b.body->getBroadphaseHandle()) {
+    b.boundsMin = proxy->m_aabbMin;
+    b.boundsMax = proxy->m_aabbMax;
+    b.boundsAt = (b.boundsMin + b.boundsMax) * btScalar(0.5);
+  }
 }
 
 void PhysicsWorld::Impl::followBody(BodyRec& b) {
@@ -390,7 +429,8 @@ void PhysicsWorld::Impl::followBody(BodyRec& b) {
 }
 
 void PhysicsWorld::Impl::collectOverlaps() {
-  std::vector<OverlapTracker<ColliderId>::Pair> current;
+  std::vector<OverlapTracker<ColliderId>::Pair>& current = overlapScratch;
+  current.clear();
   btBroadphasePairArray& pairs = world.getPairCache()->getOverlappingPairArray();
   for (int i = 0; i < pairs.size(); ++i) {
     btBroadphasePair& pair = pairs[i];
@@ -400,8 +440,9 @@ void PhysicsWorld::Impl::collectOverlaps() {
     if (!c0 || !c1 || (!c0->active() && !c1->active())) continue;
     current.push_back(OverlapTracker<ColliderId>::makePair(c0->serial, c0->id, c1->serial, c1->id));
   }
-  std::vector<OverlapTracker<ColliderId>::Event> out;
-  overlaps.update(std::move(current), out);
+  std::vector<OverlapTracker<ColliderId>::Event>& out = eventScratch;
+  out.clear();
+  overlaps.update(current, out);
   events.clear();
   for (const auto& e : out) events.push_back({e.phase, e.a, e.b});
 }
@@ -662,7 +703,7 @@ void PhysicsWorld::setBodyPose(BodyId id, const Pose& pose) {
   b->body->setWorldTransform(t);
   if (!b->kinematic) b->body->setInterpolationWorldTransform(t);
   b->body->activate(true);
-  impl_->world.updateSingleAabb(b->body.get());
+  impl_->updateBounds(*b);
   impl_->followBody(*b);
 }
 

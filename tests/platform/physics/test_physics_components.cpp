@@ -82,6 +82,47 @@ TEST_F(PhysicsComponents, DynamicBodyFallsAndWritesItsNodeKinematicOneFollowsIts
   EXPECT_NEAR(hit->point.y, 3.5f, 1e-3f);
 }
 
+struct NodeChange {
+  const char* name;
+  void (*apply)(GameObject&);
+  float distance;  // along the ray to the crate afterwards; 0: missed
+};
+
+class BodyNodeChange : public PhysicsComponents, public ::testing::WithParamInterface<NodeChange> {};
+
+// A collider on its body's own node moves with the body; what else its node
+// changes reaches it too, after any number of moves.
+TEST_P(BodyNodeChange, ReachesTheColliderAfterItsBodyMoved) {
+  GameObject& crate = boxAt("Crate", {0, 0, 5}, {1, 1, 1});
+  crate.addComponent<Rigidbody>().setIsKinematic(true);
+  for (int i = 1; i <= 20; ++i) {
+    crate.node().setPosition({0, 0, 5 - 0.05f * i});
+    frames(1);
+  }
+  GetParam().apply(crate);
+  frames(1);
+  auto hit = Physics::raycast({0, 0, 0}, {0, 0, 1}, 60);
+  if (GetParam().distance == 0) {
+    EXPECT_FALSE(hit);
+    return;
+  }
+  ASSERT_TRUE(hit);
+  EXPECT_NEAR(hit->distance, GetParam().distance, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, BodyNodeChange,
+    ::testing::Values(NodeChange{"MovedOnly", [](GameObject&) {}, 3.5f},
+                      NodeChange{"Scaled", [](GameObject& o) { o.node().setLocalScale({2, 2, 2}); }, 3},
+                      NodeChange{"Relayered", [](GameObject& o) { o.setLayer(layers::IgnoreRaycast); }, 0},
+                      NodeChange{"MovedWithoutItsBody",
+                                 [](GameObject& o) {
+                                   o.getComponent<Rigidbody>()->setEnabled(false);
+                                   o.node().setPosition({0, 0, 8});
+                                 },
+                                 7.5f}),
+    [](const ::testing::TestParamInfo<NodeChange>& info) { return std::string(info.param.name); });
+
 TEST_F(PhysicsComponents, ForceModeOnARagdollGivesForceTimesStepOverMass) {
   GameObject& doll = boxAt("Doll", {0, 10, 0}, {1, 1, 1});
   auto& body = doll.addComponent<Rigidbody>();

@@ -71,16 +71,32 @@ TEST_F(Bodies, KinematicFlagSwitchesBothWays) {
   EXPECT_LT(world.bodyPose(b).position.y, 10);
 }
 
-TEST_F(Bodies, KinematicBodyPushesADynamicOne) {
+struct Push {
+  const char* name;
+  float start, stepLength;  // along x, towards a box resting at 0
+  int steps;
+};
+
+class KinematicPush : public Bodies, public ::testing::WithParamInterface<Push> {};
+
+// Moved step by step, a kinematic body shoves what stands in its way ahead of it,
+// however far it came from.
+TEST_P(KinematicPush, ShovesADynamicBodyAheadOfIt) {
+  const Push& push = GetParam();
   world.setGravity({0, 0, 0});
-  BodyId pusher = addBox(at(-1.2f, 0), 1, true);
+  BodyId pusher = addBox(at(push.start, 0), 1, true);
   BodyId pushed = addBox(at(0, 0));
-  for (int i = 1; i <= 30; ++i) {
-    world.setBodyPose(pusher, at(-1.2f + 0.05f * i, 0));
+  for (int i = 1; i <= push.steps; ++i) {
+    world.setBodyPose(pusher, at(push.start + push.stepLength * i, 0));
     world.step(kStep);
   }
-  EXPECT_GT(world.bodyPose(pushed).position.x, 0.5f);
+  // The two unit boxes touch one metre apart.
+  EXPECT_GT(world.bodyPose(pushed).position.x, world.bodyPose(pusher).position.x + 0.9f);
 }
+
+INSTANTIATE_TEST_SUITE_P(From, KinematicPush,
+                         ::testing::Values(Push{"Beside", -1.2f, 0.05f, 30}, Push{"Afar", -6, 0.1f, 70}),
+                         [](const ::testing::TestParamInfo<Push>& info) { return std::string(info.param.name); });
 
 struct KinematicMove {
   const char* name;
@@ -105,6 +121,12 @@ TEST_P(KinematicVelocity, IsItsLastMoveOverTheStep) {
     EXPECT_NEAR(w.x, 0, 1e-3f);
     EXPECT_NEAR(w.y, glm::radians(move.turnDegrees) / kStep, 1e-2f);
     EXPECT_NEAR(w.z, 0, 1e-3f);
+  }
+  // Held still, it pushes with nothing from the next step on.
+  for (int i = 0; i < 3; ++i) {
+    world.step(kStep);
+    EXPECT_NEAR(glm::length(world.velocity(b)), 0, 1e-3f) << "still step " << i;
+    EXPECT_NEAR(glm::length(world.angularVelocity(b)), 0, 1e-2f) << "still step " << i;
   }
 }
 
