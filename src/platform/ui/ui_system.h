@@ -75,7 +75,8 @@ class UISystem : public EngineSystem {
   /// scale factor or render mode: otherwise the walk would sync nothing.
   void layout();
   /// Every write that can move an element calls this: anchors, pivot or size,
-  /// an element or canvas enabled, disabled or destroyed. One count serves
+  /// an element awoken, enabled or destroyed, a canvas enabled, disabled or
+  /// destroyed. One count serves
   /// every engine; a write in another one costs a walk that finds nothing.
   static void noteLayoutWrite() { ++layoutWrites_; }
   /// The enabled elements, whose parents the layout compares with the last walk's.
