@@ -24,13 +24,7 @@ bool Canvas::isRootCanvas() const {
   return true;
 }
 
-RectTransform& Canvas::rectTransform() const {
-  // A component found stays the first of its type until it is destroyed.
-  if (RectTransform* rt = rect_.get()) return *rt;
-  RectTransform& rt = RectTransform::require(gameObject());
-  rect_ = Ref<RectTransform>(&rt);
-  return rt;
-}
+RectTransform& Canvas::rectTransform() const { return RectTransform::require(gameObject()); }
 
 GraphicRaycaster* Canvas::raycaster() const { return getComponent<GraphicRaycaster>(); }
 

@@ -77,7 +77,6 @@ class Canvas : public Component {
   void drive(RectTransform& rt, const LayoutInputs& now) const;
 
   LayoutInputs laidOutFor_;
-  mutable Ref<RectTransform> rect_;  // the object's, once asked for
   bool fullLayout_ = true;
 };
 
