@@ -66,8 +66,17 @@ bool Canvas::takeFullLayout(const LayoutInputs& now) {
 void Canvas::followScreen(const LayoutInputs& now) {
   RectTransform& rt = rectTransform();
   // What sync does, without asking again for the scale or whether this is a root.
-  if (now.mode == RenderMode::ScreenSpace && getComponent<Canvas>() == this) drive(rt, now);
+  drove_ = now.mode == RenderMode::ScreenSpace && getComponent<Canvas>() == this;
+  if (drove_) drive(rt, now);
   else rt.sync();
+}
+
+bool Canvas::settled(const LayoutInputs& now) const {
+  if (!drove_ || fullLayout_ || !(now == laidOutFor_)) return false;
+  // Without a parent the local pose is the one drive() compares.
+  const Node& n = node();
+  return !n.parent() && n.localPosition() == glm::vec3(now.screen * 0.5f, 0.0f) &&
+         n.localRotation() == glm::quat(1, 0, 0, 0) && n.localScale() == glm::vec3(now.scale);
 }
 
 // Each of these may make another canvas a root or no longer one.

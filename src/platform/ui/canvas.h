@@ -72,12 +72,17 @@ class Canvas : public Component {
   bool takeFullLayout(const LayoutInputs& now);
   /// Syncs the root element of a root canvas (see RectTransform::sync).
   void followScreen(const LayoutInputs& now);
+  /// Whether followScreen(now) would change nothing, when nothing that moves
+  /// elements was written since the last one: the same inputs, and a root
+  /// without a parent (nothing above it moves it) still where it was put.
+  bool settled(const LayoutInputs& now) const;
   /// Sets the root rectangle of a screen-space canvas from the screen.
   void drive(RectTransform& rt) const { drive(rt, layoutInputs()); }
   void drive(RectTransform& rt, const LayoutInputs& now) const;
 
   LayoutInputs laidOutFor_;
   bool fullLayout_ = true;
+  bool drove_ = false;  // the last followScreen set the root from the screen
 };
 
 }  // namespace tp

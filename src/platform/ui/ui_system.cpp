@@ -158,6 +158,7 @@ void UISystem::layout() {
     Canvas* c = canvases_[i].get();
     if (!c || !c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
     const Canvas::LayoutInputs now = c->layoutInputs();
+    if (!written && c->settled(now)) continue;
     c->followScreen(now);  // the root follows the screen every frame; it costs one element
     // Without a write, a move or new inputs every element is where the walk would put it.
     if (const bool full = c->takeFullLayout(now); full || written) layOutTree(c->gameObject(), full);

@@ -257,9 +257,15 @@ INSTANTIATE_TEST_SUITE_P(
                     scaler.setEnabled(false);
                   },
                   "Canvas/Panel/Corner", {740, 410}, {735, 405}},
+        // The root goes back over the screen and takes its elements along.
         StillCase{"canvasNodeMoved",
                   [](LayoutAfterStillFrames& t) { t.object("Canvas").node().setPosition({0, 0, 0}); },
-                  // The root goes back over the screen and takes its elements along.
+                  "Canvas/Panel/Corner", {740, 410}, {735, 405}},
+        StillCase{"canvasNodeTurned",
+                  [](LayoutAfterStillFrames& t) { t.object("Canvas").node().setLocalEulerAngles({0, 0, 90}); },
+                  "Canvas/Panel/Corner", {740, 410}, {735, 405}},
+        StillCase{"canvasNodeScaled",
+                  [](LayoutAfterStillFrames& t) { t.object("Canvas").node().setLocalScale(glm::vec3(3)); },
                   "Canvas/Panel/Corner", {740, 410}, {735, 405}}),
     [](const ::testing::TestParamInfo<StillCase>& info) { return std::string(info.param.name); });
 
@@ -288,6 +294,16 @@ TEST_F(LayoutAfterStillFrames, AnElementAddedAfterStillFramesIsPlacedAndItsChild
   badgeRect.setSizeDelta({40, 20});
   engine.step(1.0 / 60);
   EXPECT_EQ(at("Canvas/Panel/Badge/Pip"), glm::vec2(660, 370));
+}
+
+TEST_F(LayoutAfterStillFrames, ACanvasUnderAMovingObjectStaysOverTheScreen) {
+  Json rig = {{"name", "Rig"}, {"children", {canvas("Canvas", {})}}};
+  load({rig});
+  still();
+  ASSERT_EQ(at("Rig/Canvas"), glm::vec2(640, 360));
+  object("Rig").node().setPosition({-300, 200, 0});
+  engine.step(1.0 / 60);
+  EXPECT_EQ(at("Rig/Canvas"), glm::vec2(640, 360));
 }
 
 /// A canvas held by a plain object under another canvas is one of its elements;
