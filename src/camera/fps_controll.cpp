@@ -13,7 +13,7 @@ void fpsControll::update() {
   const float dy = tp::Input::getAxis("Mouse Y") * step;
   xRotation = std::clamp(xRotation - dy, -kPitchLimit, kPitchLimit);
   node().setLocalEulerAngles({xRotation, 0, 0});
-  playerBody->rotate({0, dx, 0});
+  if (dx != 0) playerBody->rotate({0, dx, 0});  // a turn by nothing would still renormalise it
 }
 
 void fpsControll::bind(tp::Binder<fpsControll>& b) {

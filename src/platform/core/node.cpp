@@ -43,10 +43,7 @@ void Node::refreshWorld() const {
 
 glm::vec3 Node::position() const { return parent_ ? glm::vec3(world()[3]) : position_; }
 
-void Node::setPosition(glm::vec3 world) {
-  position_ = parent_ ? parent_->inverseTransformPoint(world) : world;
-  changed();
-}
+void Node::setPosition(glm::vec3 world) { write(position_, parent_ ? parent_->inverseTransformPoint(world) : world); }
 
 glm::quat Node::rotation() const {
   if (worldDirty_) refreshWorld();
@@ -54,13 +51,15 @@ glm::quat Node::rotation() const {
 }
 
 void Node::setRotation(glm::quat world) {
-  rotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * world : world);
-  changed();
+  write(rotation_, glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * world : world));
 }
 
 void Node::setPositionAndRotation(glm::vec3 position, glm::quat rotation) {
-  position_ = parent_ ? parent_->inverseTransformPoint(position) : position;
-  rotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * rotation : rotation);
+  const glm::vec3 p = parent_ ? parent_->inverseTransformPoint(position) : position;
+  const glm::quat q = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * rotation : rotation);
+  if (p == position_ && q == rotation_) return;
+  position_ = p;
+  rotation_ = q;
   changed();  // one report for both writes
 }
 
@@ -105,8 +104,7 @@ void Node::rotate(glm::vec3 degrees, bool worldSpace) {
   if (worldSpace)
     setRotation(delta * rotation());
   else
-    rotation_ = glm::normalize(rotation_ * delta);
-  changed();
+    write(rotation_, glm::normalize(rotation_ * delta));
 }
 
 void Node::translate(glm::vec3 delta, bool worldSpace) {

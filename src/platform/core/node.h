@@ -30,25 +30,21 @@ class Node {
   const std::shared_ptr<LifeToken>& lifeToken() const;
 
   glm::vec3 localPosition() const { return position_; }
-  void setLocalPosition(glm::vec3 p) {
-    position_ = p;
-    changed();
-  }
+  void setLocalPosition(glm::vec3 p) { write(position_, p); }
   glm::quat localRotation() const { return rotation_; }
-  void setLocalRotation(glm::quat q) {
-    rotation_ = glm::normalize(q);
-    changed();
-  }
+  void setLocalRotation(glm::quat q) { write(rotation_, glm::normalize(q)); }
   glm::vec3 localScale() const { return scale_; }
-  void setLocalScale(glm::vec3 s) {
-    scale_ = s;
+  void setLocalScale(glm::vec3 s) { write(scale_, s); }
+  /// Takes `other`'s local pose bit for bit (a clone's: setting the rotation
+  /// would normalise it once more).
+  void copyLocalPose(const Node& other) {
+    position_ = other.position_;
+    rotation_ = other.rotation_;
+    scale_ = other.scale_;
     changed();
   }
   glm::vec3 localEulerAngles() const { return toEulerDegrees(rotation_); }
-  void setLocalEulerAngles(glm::vec3 degrees) {
-    rotation_ = eulerDegrees(degrees);
-    changed();
-  }
+  void setLocalEulerAngles(glm::vec3 degrees) { write(rotation_, eulerDegrees(degrees)); }
 
   glm::vec3 position() const;
   void setPosition(glm::vec3 world);
@@ -134,6 +130,13 @@ class Node {
     for (Node* c : children_) c->invalidate();
   }
   void addWatchedBelow(int delta);  // up the parent chain
+  /// A pose written as it already is changes nothing: nobody hears of it.
+  template <class T>
+  void write(T& field, const T& value) {
+    if (field == value) return;
+    field = value;
+    changed();
+  }
   void reportChanged();
 };
 

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/game_object.h"
+#include "platform/reflect/clone_context.h"
 #include "platform/reflect/codec_fwd.h"
 #include "platform/reflect/enum_info.h"
 #include "platform/reflect/load_context.h"
@@ -21,10 +22,22 @@ namespace tp {
 
 // The built-in codecs (Codec is declared in codec_fwd.h). Specialise Codec<T>
 // for a new field type: static void read(const Json&, T&, LoadContext&) and
-// static Json write(const T&, SaveContext&). Only .cpp files include this.
+// static Json write(const T&, SaveContext&), and, where a plain copy is what
+// writing and reading back gives, static void copy(const T&, T&, CloneContext&)
+// to clone it without JSON. Only .cpp files include this.
+
+/// Whether clones copy a T directly (else through its write and read).
+template <class T>
+concept CopiesDirectly = requires(const T& from, T& to, CloneContext& cx) { Codec<T>::copy(from, to, cx); };
+
+/// A value as a clone copies it.
+template <class T>
+struct PlainCopy {
+  static void copy(const T& from, T& to, CloneContext&) { to = from; }
+};
 
 template <>
-struct Codec<bool> {
+struct Codec<bool> : PlainCopy<bool> {
   static void read(const Json& j, bool& v, LoadContext& cx) {
     if (!j.is_boolean()) cx.fail("expected true or false, got " + json::excerpt(j));
     v = j.get<bool>();
@@ -33,7 +46,7 @@ struct Codec<bool> {
 };
 
 template <class T>
-struct Codec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {
+struct Codec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> : PlainCopy<T> {
   static void read(const Json& j, T& v, LoadContext& cx) {
     if (!j.is_number()) cx.fail("expected a number, got " + json::excerpt(j));
     if constexpr (std::is_integral_v<T>) {
@@ -51,7 +64,7 @@ struct Codec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, b
 };
 
 template <>
-struct Codec<std::string> {
+struct Codec<std::string> : PlainCopy<std::string> {
   static void read(const Json& j, std::string& v, LoadContext& cx) {
     if (!j.is_string()) cx.fail("expected a string, got " + json::excerpt(j));
     v = j.get<std::string>();
@@ -60,7 +73,7 @@ struct Codec<std::string> {
 };
 
 template <glm::length_t N>
-struct Codec<glm::vec<N, float, glm::defaultp>> {
+struct Codec<glm::vec<N, float, glm::defaultp>> : PlainCopy<glm::vec<N, float, glm::defaultp>> {
   using V = glm::vec<N, float, glm::defaultp>;
   static void read(const Json& j, V& v, LoadContext& cx) {
     if (!j.is_array() || j.size() != N) cx.fail("expected an array of " + std::to_string(N) + " numbers, got " + json::excerpt(j));
@@ -78,13 +91,13 @@ struct Codec<glm::vec<N, float, glm::defaultp>> {
 
 /// Rotations: three numbers are Euler degrees, four a quaternion (x, y, z, w).
 template <>
-struct Codec<glm::quat> {
+struct Codec<glm::quat> : PlainCopy<glm::quat> {
   static void read(const Json& j, glm::quat& q, LoadContext& cx);
   static Json write(const glm::quat& q, SaveContext&) { return Json::array({q.x, q.y, q.z, q.w}); }
 };
 
 template <class E>
-struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
+struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> : PlainCopy<E> {
   static void read(const Json& j, E& v, LoadContext& cx) {
     const EnumInfo* info = findEnumInfo(typeid(E));
     if (j.is_number_integer()) {
@@ -111,6 +124,10 @@ struct Codec<Ref<GameObject>> {
     cx.defer([&v, j, &cx](const LoadLocation& at) { v = Ref<GameObject>(cx.resolveObject(j, at)); });
   }
   static Json write(const Ref<GameObject>& v, SaveContext& sx) { return sx.refJson(v.get()); }
+  static void copy(const Ref<GameObject>& from, Ref<GameObject>& to, CloneContext& cx) {
+    GameObject* o = from.get();
+    to = o ? Ref<GameObject>(cx.objectFor(o)) : Ref<GameObject>();
+  }
 };
 
 template <>
@@ -122,6 +139,10 @@ struct Codec<Ref<Node>> {
     });
   }
   static Json write(const Ref<Node>& v, SaveContext& sx) { return sx.refJson(v ? &v->gameObject() : nullptr); }
+  static void copy(const Ref<Node>& from, Ref<Node>& to, CloneContext& cx) {
+    Node* n = from.get();
+    to = n ? Ref<Node>(&cx.objectFor(&n->gameObject())->node()) : Ref<Node>();
+  }
 };
 
 /// The component of type T (or a subclass) on the referenced object; the
@@ -146,6 +167,7 @@ struct Codec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
     if (out.is_object()) out["component"] = v->typeName();
     return out;
   }
+  static void copy(const Ref<T>& from, Ref<T>& to, CloneContext& cx) { cx.assignComponent(to, from.get()); }
 };
 
 template <class T>
@@ -165,6 +187,13 @@ struct Codec<std::vector<T>> {
     Json out = Json::array();
     for (const auto& x : v) out.push_back(Codec<T>::write(x, sx));
     return out;
+  }
+  static void copy(const std::vector<T>& from, std::vector<T>& to, CloneContext& cx)
+    requires CopiesDirectly<T>
+  {
+    to.clear();
+    to.resize(from.size());  // element addresses stay put for references set at the end
+    for (std::size_t i = 0; i < from.size(); ++i) Codec<T>::copy(from[i], to[i], cx);
   }
 };
 

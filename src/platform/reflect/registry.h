@@ -33,6 +33,8 @@ struct FieldInfo {
   std::string name;
   std::function<void(Component&, const Json&, LoadContext&)> read;
   std::function<Json(const Component&, SaveContext&)> write;
+  /// From an original to its clone: what write then read would give.
+  std::function<void(const Component& from, Component& to, CloneContext&)> copy;
 };
 
 /// Everything the engine knows about a component type.
@@ -89,6 +91,18 @@ void readField(const Json& j, F& field, LoadContext& cx) {
   }
 }
 
+/// Copies a field from an original to its clone: directly where the codec
+/// can, else through the codec's own write and read.
+template <class F>
+void copyField(const F& from, F& to, CloneContext& cx) {
+  if constexpr (CopiesDirectly<F>) {
+    Codec<F>::copy(from, to, cx);
+  } else {
+    cx.viaJson([&](SaveContext& sx) { return Codec<F>::write(from, sx); },
+               [&](const Json& j, LoadContext& lx) { readField(j, to, lx); });
+  }
+}
+
 /// Binds one component type's fields, operations and named sequences; used
 /// in the type's static bind function:
 ///
@@ -109,7 +123,10 @@ class Binder {
     info_.fields.push_back(
         {std::move(name),
          [member](Component& c, const Json& j, LoadContext& cx) { readField(j, static_cast<T&>(c).*member, cx); },
-         [member](const Component& c, SaveContext& sx) { return Codec<F>::write(static_cast<const T&>(c).*member, sx); }});
+         [member](const Component& c, SaveContext& sx) { return Codec<F>::write(static_cast<const T&>(c).*member, sx); },
+         [member](const Component& from, Component& to, CloneContext& cx) {
+           copyField(static_cast<const T&>(from).*member, static_cast<T&>(to).*member, cx);
+         }});
     return *this;
   }
 
@@ -125,6 +142,9 @@ class Binder {
                             },
                             [getter](const Component& c, SaveContext& sx) {
                               return Codec<F>::write(std::invoke(getter, static_cast<const T&>(c)), sx);
+                            },
+                            [getter, setter](const Component& from, Component& to, CloneContext& cx) {
+                              copyProperty<F>(getter, setter, static_cast<const T&>(from), static_cast<T&>(to), cx);
                             }});
     return *this;
   }
@@ -178,6 +198,24 @@ class Binder {
 
  private:
   void checkFieldName(const std::string& name) const { checkBindableFieldName(info_, name); }
+  template <class F, class G, class S>
+  static void copyProperty(const G& getter, const S& setter, const T& from, T& to, CloneContext& cx) {
+    if constexpr (CopiesDirectly<F>) {
+      F value{};
+      {
+        CloneContext::Immediate now(cx);  // the value is a local, handed over below
+        Codec<F>::copy(std::invoke(getter, from), value, cx);
+      }
+      std::invoke(setter, to, value);
+    } else {
+      cx.viaJson([&](SaveContext& sx) { return Codec<F>::write(std::invoke(getter, from), sx); },
+                 [&](const Json& j, LoadContext& lx) {
+                   F value{};
+                   Codec<F>::read(j, value, lx);
+                   std::invoke(setter, to, value);
+                 });
+    }
+  }
   template <class E>
   Binder& addEnumeration(std::string name, const std::vector<std::pair<std::string, E>>& members, bool flags) {
     EnumInfo info{std::move(name), {}, flags};

@@ -5,6 +5,7 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "platform/core/engine.h"
@@ -12,6 +13,7 @@
 #include "platform/core/log.h"
 #include "platform/reflect/asset_cache.h"
 #include "platform/reflect/assets.h"
+#include "platform/reflect/clone_context.h"
 #include "platform/reflect/registry.h"
 #include "platform/core/json_text.h"
 
@@ -436,6 +438,75 @@ GameObject* adoptInto(std::vector<GameObject*> roots, Scene& staging, Node* pare
   return roots.empty() ? nullptr : roots.front();
 }
 
+/// A type's fields in the order a load of its saved JSON applies them (by
+/// name, "enabled" among them, as -1): setters then see what they saw there.
+const std::vector<int>& loadOrder(const TypeInfo& type) {
+  static std::unordered_map<const TypeInfo*, std::pair<std::size_t, std::vector<int>>> orders;
+  auto& [count, order] = orders[&type];
+  if (count == type.fields.size() && !order.empty()) return order;
+  count = type.fields.size();
+  order.assign(1, -1);
+  for (int i = 0; i < static_cast<int>(count); ++i) order.push_back(i);
+  auto name = [&](int i) -> const std::string& {
+    static const std::string enabled = "enabled";
+    return i < 0 ? enabled : type.fields[i].name;
+  };
+  std::sort(order.begin(), order.end(), [&](int a, int b) { return name(a) < name(b); });
+  return order;
+}
+
+/// Pass one: the objects, depth first as a load builds them, with their own keys.
+void copyObjects(const GameObject& original, Scene& staging, Node* parent, CloneContext& cx,
+                 std::vector<std::pair<const GameObject*, GameObject*>>& order) {
+  GameObject& o = staging.createObject(original.name(), parent);
+  o.setTag(original.tag());
+  o.setLayer(original.layer());
+  o.setActive(original.activeSelf());
+  const Node& from = original.node();
+  o.node().copyLocalPose(from);
+  cx.addObject(original, o);
+  order.emplace_back(&original, &o);
+  for (Node* child : from.children()) copyObjects(child->gameObject(), staging, &o.node(), cx, order);
+}
+
+/// Pass two: each object's components, each with its fields, in the same order.
+void copyComponents(const GameObject& original, GameObject& copy, CloneContext& cx) {
+  for (const auto& c : original.components()) {
+    if (c->isDestroyed()) continue;
+    const TypeInfo* type = c->type();
+    if (!type) {
+      warning("clone: " + c->typeName() + " on '" + original.name() + "' is not registered and is not copied");
+      continue;
+    }
+    Component& k = copy.addComponent(type->create());
+    cx.addComponent(*c, k);
+    for (int i : loadOrder(*type)) {
+      if (i < 0) {
+        k.setEnabled(c->enabled());
+        continue;
+      }
+      const FieldInfo& field = type->fields[i];
+      cx.at(copy, k, field.name);
+      field.copy(*c, k, cx);
+    }
+  }
+}
+
+/// Copies `original` and its subtree into `staging`; returns the copy's root.
+GameObject& copySubtree(const GameObject& original, Scene& staging, CloneContext& cx) {
+  std::vector<std::pair<const GameObject*, GameObject*>> order;
+  copyObjects(original, staging, nullptr, cx, order);
+  // Ids as a save hands them out: breadth first (the copy's tree is the original's).
+  std::vector<GameObject*> subtree{order.front().second};
+  for (std::size_t i = 0; i < subtree.size(); ++i) {
+    subtree[i]->setFileId("c" + std::to_string(i));
+    for (Node* c : subtree[i]->node().children()) subtree.push_back(&c->gameObject());
+  }
+  for (auto& [from, to] : order) copyComponents(*from, *to, cx);
+  cx.finish();
+  return *order.front().second;
+}
+
 }  // namespace
 
 GameObject* SceneLoader::instantiate(const Json& objects, Node* parent, const std::string& label) {
@@ -484,20 +555,12 @@ Json SceneLoader::save(const GameObject& root, SaveContext& sx) {
 }
 
 GameObject* SceneLoader::clone(const GameObject& original, Node* parent) {
-  SaveContext sx;
-  std::vector<const GameObject*> subtree{&original};
-  for (size_t i = 0; i < subtree.size(); ++i)
-    for (Node* c : subtree[i]->node().children()) subtree.push_back(&c->gameObject());
-  for (size_t i = 0; i < subtree.size(); ++i) sx.ids[subtree[i]] = "c" + std::to_string(i);
-  Json j = save(original, sx);
   Scene staging("staging");
   try {
-    LoadContext cx("clone of '" + original.name() + "'", staging, strictLoads);
-    cx.externals = sx.externals;
-    auto roots = buildAll(j, staging, cx);
-    if (roots.empty()) throw LoadError("the copy has no root");
-    roots.front()->setName(original.name() + "(Clone)");
-    return adoptInto(roots, staging, parent);
+    CloneContext cx("clone of '" + original.name() + "'", staging, strictLoads);
+    GameObject& root = copySubtree(original, staging, cx);
+    root.setName(original.name() + "(Clone)");
+    return adoptInto({&root}, staging, parent);
   } catch (const std::exception& e) {
     error(std::string("cannot clone '") + original.name() + "': " + e.what());
     return nullptr;

@@ -75,8 +75,9 @@ class SceneLoader {
   /// null after one error line.
   static GameObject* instantiate(const Json& objects, Node* parent, const std::string& label);
   static GameObject* instantiatePrefab(std::string_view prefab, Node* parent = nullptr);
-  /// Copies `original` and its subtree through the registry; references
-  /// inside the copy point into the copy, references outside stay.
+  /// Copies `original` and its subtree through the registry, field by field
+  /// from object to object, as a load of its saved JSON would build it;
+  /// references inside the copy point into the copy, references outside stay.
   static GameObject* clone(const GameObject& original, Node* parent = nullptr);
   /// The object and its subtree as scene JSON (ids from `sx`).
   [[nodiscard]] static Json save(const GameObject& root, SaveContext& sx);

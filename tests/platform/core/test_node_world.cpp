@@ -89,6 +89,50 @@ INSTANTIATE_TEST_SUITE_P(
         Write{"LeafMovedUnderAnotherParent", [](Tree& t) { t.leaf.node().setParent(&t.other.node(), false); }}),
     [](const ::testing::TestParamInfo<Write>& info) { return std::string(info.param.name); });
 
+// What watchers of a node (the physics) hear: a write that changes its pose, never
+// one that writes the pose it has.
+int reports = 0;
+
+struct CountedReports {
+  CountedReports() {
+    reports = 0;
+    Node::setChangeHook([](Node&) { ++reports; });
+  }
+  ~CountedReports() { Node::setChangeHook(nullptr); }
+};
+
+struct LeafWrite {
+  const char* name;
+  void (*apply)(Node&);
+};
+
+class NodeWriteReports : public ::testing::TestWithParam<LeafWrite> {};
+
+TEST_P(NodeWriteReports, AreHeardOnceAndNotWhenWrittenAgainAsTheyAre) {
+  Tree t;
+  Node& leaf = t.leaf.node();
+  leaf.addWatch(1);
+  CountedReports counted;
+  GetParam().apply(leaf);
+  EXPECT_EQ(reports, 1);
+  const glm::mat4 after = chainMatrix(leaf);
+  GetParam().apply(leaf);
+  EXPECT_EQ(reports, 1) << "written again as it is";
+  expectNear(leaf.position(), glm::vec3(after[3]));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writes, NodeWriteReports,
+    ::testing::Values(LeafWrite{"LocalPosition", [](Node& n) { n.setLocalPosition({2, 0, 1}); }},
+                      LeafWrite{"WorldPosition", [](Node& n) { n.setPosition({-3, 4, 5}); }},
+                      LeafWrite{"LocalRotation", [](Node& n) { n.setLocalRotation(eulerDegrees({0, 20, 0})); }},
+                      LeafWrite{"WorldRotation", [](Node& n) { n.setRotation(eulerDegrees({15, 0, 5})); }},
+                      LeafWrite{"LocalEulerAngles", [](Node& n) { n.setLocalEulerAngles({0, 0, 45}); }},
+                      LeafWrite{"LocalScale", [](Node& n) { n.setLocalScale({1, 3, 1}); }},
+                      LeafWrite{"BothAtOnce",
+                                [](Node& n) { n.setPositionAndRotation({1, 1, 1}, eulerDegrees({0, 70, 0})); }}),
+    [](const ::testing::TestParamInfo<LeafWrite>& info) { return std::string(info.param.name); });
+
 TEST(NodeWorldCacheTest, AReparentKeepingTheWorldPoseKeepsIt) {
   Tree t;
   const glm::vec3 before = t.leaf.node().position();
