@@ -25,9 +25,25 @@ void DynamicsWorld::updateAabbs() {
   }
 }
 
-// Bullet looks at every collision object here; a body that held still since its
+void settleKinematicVelocity(BodyRec& rec) {
+  BodyRec::KinematicMove& m = rec.move;
+  if (!m.due) return;
+  m.due = false;
+  btVector3 linear, angular;
+  btTransformUtil::calculateVelocity(m.from, m.to, m.step, linear, angular);
+  btRigidBody& b = *rec.body;
+  b.setLinearVelocity(linear);
+  b.setAngularVelocity(angular);
+  b.setInterpolationLinearVelocity(linear);
+  b.setInterpolationAngularVelocity(angular);
+}
+
+// Bullet looks at every collision object here. Only the solver reads a kinematic
+// body's velocity in the step: with no dynamic body, the move is kept and the
+// velocity worked out when asked for. Otherwise a body that held still since its
 // last velocity keeps it.
 void DynamicsWorld::saveKinematicState(btScalar timeStep) {
+  const bool deferred = !hasDynamicBodies();
   for (int i = 0; i < bodies_.size(); ++i) {
     btRigidBody* b = bodies_[i];
     if (b->getActivationState() == ISLAND_SLEEPING || !b->isKinematicObject()) continue;
@@ -36,8 +52,14 @@ void DynamicsWorld::saveKinematicState(btScalar timeStep) {
       b->saveKinematicState(timeStep);
       continue;
     }
-    BodyRec::KinematicSave& s = rec->saved;
     const btTransform& at = b->getWorldTransform();
+    if (deferred) {
+      rec->move = {b->getInterpolationWorldTransform(), at, timeStep, true};
+      b->setInterpolationWorldTransform(at);
+      continue;
+    }
+    settleKinematicVelocity(*rec);
+    BodyRec::KinematicSave& s = rec->saved;
     const bool still = b->getInterpolationWorldTransform() == at;
     if (still && s.step == timeStep && at == s.from && b->getLinearVelocity() == s.linear &&
         b->getAngularVelocity() == s.angular && b->getInterpolationLinearVelocity() == s.linear &&
@@ -50,11 +72,8 @@ void DynamicsWorld::saveKinematicState(btScalar timeStep) {
 }
 
 bool DynamicsWorld::onlyKinematic() const {
-  if (getNumConstraints() > 0 || m_actions.size() > 0 || m_internalPreTickCallback || m_internalTickCallback)
-    return false;
-  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
-    if (!m_nonStaticRigidBodies[i]->isKinematicObject()) return false;
-  return true;
+  return !hasDynamicBodies() && getNumConstraints() == 0 && m_actions.size() == 0 && !m_internalPreTickCallback &&
+         !m_internalTickCallback;
 }
 
 // With kinematic bodies only, Bullet's islands, solver and integration have

@@ -40,7 +40,7 @@ struct ColliderRec {
   std::shared_ptr<const MeshShapeData> mesh;  // triangle meshes only
   ShapeDesc desc;
   btTransform centerOffset = btTransform::getIdentity();
-  Pose pose;  // the owner's world pose
+  Pose pose;  // the owner's world pose (while carried, as it was when attached)
   int layer = 0;
   bool trigger = false;
   bool enabled = true;
@@ -70,6 +70,7 @@ struct BodyRec {
   btTransform followed = btTransform::getIdentity();  // where its colliders were last placed from
   btVector3 boundsMin, boundsMax;  // a kinematic body's: what the broadphase was last told
   btVector3 boundsAt{0, 0, 0};     // the middle of its shape's bounds then
+  bool boundsBehind = false;       // placed since, while no dynamic body could meet it
   /// Its last kinematic velocity, when worked out for a body holding still at
   /// `from` (`step` is 0 otherwise): the same still pose gives the same answer,
   /// so it is not worked out again.
@@ -78,6 +79,12 @@ struct BodyRec {
     btVector3 linear{0, 0, 0}, angular{0, 0, 0};
     btScalar step = 0;
   } saved;
+  /// Its last step's move, while its velocity is not worked out yet.
+  struct KinematicMove {
+    btTransform from = btTransform::getIdentity(), to = btTransform::getIdentity();
+    btScalar step = 0;
+    bool due = false;
+  } move;
 };
 
 struct JointRec {
@@ -170,6 +177,9 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
   void updateAabbs() override;
   void saveKinematicState(btScalar timeStep) override;
   void internalSingleStepSimulation(btScalar timeStep) override;
+  /// Whether any body is one the solver moves (kinematic bodies, massless, are
+  /// "static" to Bullet and not among its non-static bodies).
+  bool hasDynamicBodies() const { return m_nonStaticRigidBodies.size() > 0; }
 
  private:
   /// No body the solver moves and nothing joined: there is nothing to solve.
@@ -218,11 +228,14 @@ struct PhysicsWorld::Impl {
   void refresh(ColliderRec& c) { withdraw(c); insert(c); }
   void rehome(ColliderRec& c);    // new broadphase pairs, contacts kept
   void place(ColliderRec& c);     // object transform from pose (or body) and center
+  Pose ownerPose(const ColliderRec& c) const;  // where its owner is (its body's part, when carried)
+  void unhook(ColliderRec& c);    // off its body, left where the body had it
   /// Looks for a collider's broadphase pairs again once it first becomes active (the
   /// pair filter leaves out pairs of two fixtures).
   void refreshPairs(ColliderRec& c, bool wasActive);
   void updateBounds(ColliderRec& c);  // broadphase bounds after a move
   void updateBounds(BodyRec& b);      // a placed body's
+  void catchUpKinematicBounds();      // once a dynamic body is there to meet them
   void markDirty(ColliderRec& c) { c.dirtyPass = dispatcher.triggerPass; }
   void rebuildCompound(BodyRec& b);
   void applyMass(BodyRec& b);
@@ -237,5 +250,7 @@ struct PhysicsWorld::Impl {
 
 ColliderRec* colliderOf(const btCollisionObject* o);
 BodyRec* bodyOf(const btCollisionObject* o);
+/// Works out a kinematic body's velocity from its last step's move, if not yet done.
+void settleKinematicVelocity(BodyRec& rec);
 
 }  // namespace tp

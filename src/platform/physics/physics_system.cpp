@@ -209,10 +209,15 @@ void PhysicsSystem::sync(Collider& c) {
   Rigidbody* r = enclosingBody(c);
   c.onBodyNode = r && &r->node() == &n;
   if (r) {
-    const Pose body = world_.bodyPose(r->worldId());
-    const glm::quat inv = glm::inverse(body.rotation);
     world_.setGroup(id, PhysicsSystem::groupOf(r->gameObject()));
-    world_.attach(id, r->worldId(), Pose{inv * (owner.position - body.position), inv * owner.rotation});
+    // On the body's own node it sits at the body's origin, exactly.
+    Pose inBody;
+    if (!c.onBodyNode) {
+      const Pose body = world_.bodyPose(r->worldId());
+      const glm::quat inv = glm::inverse(body.rotation);
+      inBody = {inv * (owner.position - body.position), inv * owner.rotation};
+    }
+    world_.attach(id, r->worldId(), inBody);
   } else {
     world_.detach(id);
     world_.setGroup(id, PhysicsSystem::groupOf(object));

@@ -308,14 +308,26 @@ void PhysicsWorld::Impl::updateBounds(ColliderRec& c) {
 }
 
 // Dynamic bodies' bounds follow them exactly in the step; a kinematic one's
-// when it is placed. A body without a shape to bound goes through Bullet, which
-// takes it out of the simulation.
+// when it is placed. A kinematic body's pairs are only with dynamic bodies, so
+// while there is none its bounds wait. A body without a shape to bound goes
+// through Bullet, which takes it out of the simulation.
 void PhysicsWorld::Impl::updateBounds(BodyRec& b) {
   btRigidBody& rb = *b.body;
   if (!b.kinematic || b.compound->getNumChildShapes() == 0 || !rb.getBroadphaseHandle())
     return world.updateSingleAabb(&rb);
+  if (!world.hasDynamicBodies()) {
+    b.boundsBehind = true;
+    return;
+  }
+  b.boundsBehind = false;
   if (refit(*b.compound, rb.getWorldTransform(), b.boundsMin, b.boundsMax, b.boundsAt))
     world.getBroadphase()->setAabb(rb.getBroadphaseHandle(), b.boundsMin, b.boundsMax, world.getDispatcher());
+}
+
+void PhysicsWorld::Impl::catchUpKinematicBounds() {
+  bodies.forEach([&](BodyRec& b) {
+    if (b.boundsBehind) updateBounds(b);
+  });
 }
 
 void PhysicsWorld::Impl::refreshPairs(ColliderRec& c, bool wasActive) {
@@ -336,14 +348,28 @@ void PhysicsWorld::Impl::rehome(ColliderRec& c) {
   insert(c);
 }
 
+Pose PhysicsWorld::Impl::ownerPose(const ColliderRec& c) const {
+  const BodyRec* b = bodies.get(c.body);
+  if (!b) return c.pose;
+  const Pose bp = toPose(b->body->getWorldTransform());
+  return {bp.apply(c.ownerInBody.position), bp.rotation * c.ownerInBody.rotation};
+}
+
+void PhysicsWorld::Impl::unhook(ColliderRec& c) {
+  c.pose = ownerPose(c);
+  c.body = {};
+}
+
+// A carried collider is placed straight from its body's transform; its owner's
+// pose is worked out only when asked for.
 void PhysicsWorld::Impl::place(ColliderRec& c) {
-  Pose owner = c.pose;
-  if (BodyRec* b = bodies.get(c.body)) {
-    const Pose bp = toPose(b->body->getWorldTransform());
-    owner = {bp.apply(c.ownerInBody.position), bp.rotation * c.ownerInBody.rotation};
-    c.pose = owner;
-  }
-  const btTransform t = toBt(owner) * c.centerOffset;
+  const BodyRec* b = bodies.get(c.body);
+  btTransform owner;
+  if (!b) owner = toBt(c.pose);
+  else if (c.ownerInBody == Pose{}) owner = b->body->getWorldTransform();
+  else owner = b->body->getWorldTransform() * toBt(c.ownerInBody);
+  // The centre is an offset along the owner's axes (it has no rotation of its own).
+  const btTransform t(owner.getBasis(), owner(c.centerOffset.getOrigin()));
   const btTransform& old = c.object.getWorldTransform();
   if (old.getOrigin() == t.getOrigin() && old.getBasis() == t.getBasis() && c.inWorld) return;
   c.object.setWorldTransform(t);
@@ -353,6 +379,7 @@ void PhysicsWorld::Impl::place(ColliderRec& c) {
 }
 
 void PhysicsWorld::Impl::applyMass(BodyRec& b) {
+  settleKinematicVelocity(b);  // a body turning dynamic sets off with it
   btRigidBody& rb = *b.body;
   if (b.kinematic) {
     rb.setMassProps(0, btVector3(0, 0, 0));
@@ -420,6 +447,8 @@ void PhysicsWorld::Impl::rebuildCompound(BodyRec& b) {
     b.boundsMax = proxy->m_aabbMax;
     b.boundsAt = (b.boundsMin + b.boundsMax) * btScalar(0.5);
   }
+  b.boundsBehind = false;
+  if (!b.kinematic) catchUpKinematicBounds();
 }
 
 void PhysicsWorld::Impl::followBody(BodyRec& b) {
@@ -517,7 +546,7 @@ void PhysicsWorld::setPose(ColliderId id, const Pose& pose) {
 
 Pose PhysicsWorld::pose(ColliderId id) const {
   const ColliderRec* c = impl_->colliders.get(id);
-  return c ? c->pose : Pose{};
+  return c ? impl_->ownerPose(*c) : Pose{};
 }
 
 void PhysicsWorld::setEnabled(ColliderId id, bool enabled) {
@@ -610,7 +639,7 @@ void PhysicsWorld::detach(ColliderId id) {
   ColliderRec* c = impl_->colliders.get(id);
   if (!c || !c->body) return;
   BodyRec* b = impl_->bodies.get(c->body);
-  c->body = {};
+  impl_->unhook(*c);
   if (b) {
     std::erase(b->colliders, id);
     impl_->rebuildCompound(*b);
@@ -688,7 +717,7 @@ void PhysicsWorld::removeBody(BodyId id) {
   impl_->wakeNear(lo, hi);
   for (ColliderId cid : b->colliders)
     if (ColliderRec* c = impl_->colliders.get(cid)) {
-      c->body = {};
+      impl_->unhook(*c);
       impl_->rehome(*c);
     }
   impl_->bodies.take(id);
@@ -765,8 +794,10 @@ void PhysicsWorld::setDrag(BodyId id, float drag, float angularDrag) {
 }
 
 glm::vec3 PhysicsWorld::velocity(BodyId id) const {
-  const BodyRec* b = impl_->bodies.get(id);
-  return b ? toGlm(b->body->getLinearVelocity()) : glm::vec3(0);
+  BodyRec* b = impl_->bodies.get(id);
+  if (!b) return glm::vec3(0);
+  settleKinematicVelocity(*b);
+  return toGlm(b->body->getLinearVelocity());
 }
 
 void PhysicsWorld::setVelocity(BodyId id, const glm::vec3& v) {
@@ -777,8 +808,10 @@ void PhysicsWorld::setVelocity(BodyId id, const glm::vec3& v) {
 }
 
 glm::vec3 PhysicsWorld::angularVelocity(BodyId id) const {
-  const BodyRec* b = impl_->bodies.get(id);
-  return b ? toGlm(b->body->getAngularVelocity()) : glm::vec3(0);
+  BodyRec* b = impl_->bodies.get(id);
+  if (!b) return glm::vec3(0);
+  settleKinematicVelocity(*b);
+  return toGlm(b->body->getAngularVelocity());
 }
 
 void PhysicsWorld::setAngularVelocity(BodyId id, const glm::vec3& v) {

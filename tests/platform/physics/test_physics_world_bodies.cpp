@@ -75,6 +75,7 @@ struct Push {
   const char* name;
   float start, stepLength;  // along x, towards a box resting at 0
   int steps;
+  int boxFrom = 0;  // the step before which the box is put there
 };
 
 class KinematicPush : public Bodies, public ::testing::WithParamInterface<Push> {};
@@ -85,8 +86,9 @@ TEST_P(KinematicPush, ShovesADynamicBodyAheadOfIt) {
   const Push& push = GetParam();
   world.setGravity({0, 0, 0});
   BodyId pusher = addBox(at(push.start, 0), 1, true);
-  BodyId pushed = addBox(at(0, 0));
+  BodyId pushed;
   for (int i = 1; i <= push.steps; ++i) {
+    if (i == push.boxFrom + 1) pushed = addBox(at(0, 0));
     world.setBodyPose(pusher, at(push.start + push.stepLength * i, 0));
     world.step(kStep);
   }
@@ -95,8 +97,57 @@ TEST_P(KinematicPush, ShovesADynamicBodyAheadOfIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(From, KinematicPush,
-                         ::testing::Values(Push{"Beside", -1.2f, 0.05f, 30}, Push{"Afar", -6, 0.1f, 70}),
+                         ::testing::Values(Push{"Beside", -1.2f, 0.05f, 30}, Push{"Afar", -6, 0.1f, 70},
+                                           // It walked up alone; the box is put down just ahead of it.
+                                           Push{"AfarAlone", -6, 0.1f, 70, 48}),
                          [](const ::testing::TestParamInfo<Push>& info) { return std::string(info.param.name); });
+
+// A kinematic body's bounds wait while nothing dynamic could meet it; the first
+// dynamic body finds it where it is.
+TEST_F(Bodies, ABoxDroppedOnAKinematicBodyMovedBeforeAnyDynamicOneLandsOnIt) {
+  BodyId platform = addBox(at(0, 0), 1, true);
+  world.setBodyPose(platform, at(10, 0));
+  for (int i = 0; i < 5; ++i) world.step(kStep);
+  BodyId box = addBox(at(10, 2));
+  for (int i = 0; i < 100; ++i) world.step(kStep);
+  EXPECT_NEAR(world.bodyPose(box).position.y, 1, 0.1f);
+}
+
+TEST_F(Bodies, AColliderTakenOffItsBodyStaysWhereTheBodyHadIt) {
+  BodyId b = world.addBody(bodyAt(at(0, 0), 1, true));
+  ColliderId c = world.addCollider(collider(box({1, 1, 1}), at(0, 0)));
+  world.attach(c, b, Pose{});
+  world.setBodyPose(b, at(5, 0));
+  world.step(kStep);
+  world.detach(c);
+  EXPECT_EQ(world.pose(c).position, glm::vec3(5, 0, 0));
+  world.removeBody(b);
+  world.step(kStep);
+  auto hit = world.raycast(Ray{{5, 5, 0}, {0, -1, 0}}, 10);
+  ASSERT_TRUE(hit);
+  EXPECT_NEAR(hit->point.y, 0.5f, 1e-3f);
+}
+
+TEST_F(Bodies, AKinematicVelocityReadStepsLaterIsTheLastStepsMove) {
+  BodyId b = addBox(at(0, 0), 1, true);
+  for (int i = 1; i <= 4; ++i) {
+    world.setBodyPose(b, at(0.01f * i * i, 0));
+    world.step(kStep);
+  }
+  EXPECT_NEAR(world.velocity(b).x, (0.16f - 0.09f) / kStep, 1e-3f);
+}
+
+TEST_F(Bodies, AKinematicBodyMadeDynamicSetsOffWithItsLastMove) {
+  world.setGravity({0, 0, 0});
+  BodyId b = addBox(at(0, 0), 1, true);
+  for (int i = 1; i <= 5; ++i) {
+    world.setBodyPose(b, at(0.02f * i, 0));
+    world.step(kStep);
+  }
+  world.setKinematic(b, false);
+  for (int i = 0; i < 10; ++i) world.step(kStep);
+  EXPECT_NEAR(world.bodyPose(b).position.x, 0.1f + 10 * 0.02f, 0.01f);
+}
 
 struct KinematicMove {
   const char* name;
