@@ -170,11 +170,25 @@ void InputState::latchFingers() {
 }
 
 void InputState::addAxis(AxisConfig config) {
+  keysResolved_ = kUnresolved;
   if (Axis* a = findAxis(config.name)) {
     a->config = std::move(config);
     return;
   }
-  axes_.push_back(Axis{std::move(config), std::nullopt, 0, 0});
+  axes_.push_back(Axis{std::move(config), std::nullopt, 0, 0, {}, {}});
+}
+
+void InputState::resolveAxisKeys() {
+  auto latches = [&](const std::vector<std::string>& names) {
+    std::vector<const Latch*> out;
+    for (const std::string& n : names) out.push_back(findKey(n));
+    return out;
+  };
+  for (Axis& a : axes_) {
+    a.positiveKeys = latches(a.config.positive);
+    a.negativeKeys = latches(a.config.negative);
+  }
+  keysResolved_ = keys_.size();
 }
 
 void InputState::beginFrame(double dt) {
@@ -188,6 +202,7 @@ void InputState::beginFrame(double dt) {
   const glm::vec2 look = fedLook_;
   fedLook_ = glm::vec2(0.0f);
   const float step = static_cast<float>(std::max(0.0, dt));
+  if (keysResolved_ != keys_.size()) resolveAxisKeys();
   for (Axis& a : axes_) {
     const AxisConfig& c = a.config;
     float raw = 0;
@@ -198,10 +213,10 @@ void InputState::beginFrame(double dt) {
     } else if (c.source == AxisConfig::Source::PointerY) {
       raw = look.y * c.sensitivity;
     } else {
-      auto held = [&](const std::vector<std::string>& names) {
-        return std::any_of(names.begin(), names.end(), [&](const std::string& n) { return key(n); });
+      auto held = [](const std::vector<const Latch*>& keys) {
+        return std::any_of(keys.begin(), keys.end(), [](const Latch* k) { return k && k->held; });
       };
-      raw = (held(c.positive) ? 1.0f : 0.0f) - (held(c.negative) ? 1.0f : 0.0f);
+      raw = (held(a.positiveKeys) ? 1.0f : 0.0f) - (held(a.negativeKeys) ? 1.0f : 0.0f);
     }
     a.raw = raw;
     if (c.source != AxisConfig::Source::Keys) {

@@ -74,6 +74,9 @@ class InputState {
   static constexpr int kFirstFingerPointer = 2;
 
   InputState();
+  // The axes hold pointers to the key latches.
+  InputState(const InputState&) = delete;
+  InputState& operator=(const InputState&) = delete;
 
   // Feeding (window layer, sim script, tests).
   void setPointer(glm::vec2 position);
@@ -137,7 +140,13 @@ class InputState {
     AxisConfig config;
     std::optional<float> forced;
     float raw = 0, smooth = 0;
+    // The latches of the config's keys, null for a key never fed yet (see resolveAxisKeys).
+    std::vector<const Latch*> positiveKeys, negativeKeys;
   };
+  /// Looks the key axes' keys up again; a key joins keys_ when first fed and never leaves.
+  void resolveAxisKeys();
+  static constexpr size_t kUnresolved = ~size_t(0);
+  size_t keysResolved_ = kUnresolved;  // keys_.size() at the last lookup
   const Axis* findAxis(std::string_view name) const;
   Axis* findAxis(std::string_view name);
   const Latch* findKey(std::string_view name) const;

@@ -11,13 +11,17 @@
 
 namespace tp {
 
+class UISystem;
+
 /// Frame step 3: latches the input fed since the last frame, lets the UI
 /// have the primary pointer (see setUiPointerHandler), picks colliders, hands
 /// the UI every other finger, and turns the drags on the free screen into the
 /// look axes (LookDrag).
 class InputSystem : public EngineSystem {
  public:
-  static InputSystem& get() { return Engine::current().system<InputSystem>(); }
+  ~InputSystem() override;
+  /// The running engine's input (created on first use).
+  static InputSystem& get();
   FramePhase phase() const override { return FramePhase::Input; }
   void input() override;
 
@@ -30,6 +34,7 @@ class InputSystem : public EngineSystem {
   InputState state_;
   PointerPicking picking_;
   LookDrag look_;
+  const UISystem* ui_ = nullptr;  // found once there is one; it lives as long as the engine
   std::set<std::string, std::less<>> unknownAxes_;
 };
 

@@ -34,10 +34,12 @@ Camera* Canvas::eventCamera() const {
   return Camera::main();
 }
 
-void Canvas::drive(RectTransform& rt) const {
+Canvas::LayoutInputs Canvas::layoutInputs() const { return {Camera::screenSize(), scaleFactor(), renderMode}; }
+
+void Canvas::drive(RectTransform& rt, const LayoutInputs& now) const {
   // The root of a screen-space canvas covers the screen; its world units are pixels.
-  glm::vec2 screen = Camera::screenSize();
-  float scale = scaleFactor();
+  const glm::vec2 screen = now.screen;
+  const float scale = now.scale;
   rt.anchorMin_ = rt.anchorMax_ = glm::vec2(0.0f);
   rt.pivot_ = glm::vec2(0.5f);
   rt.sizeDelta_ = screen / scale;
@@ -54,22 +56,42 @@ void Canvas::drive(RectTransform& rt) const {
 
 void Canvas::awake() { rectTransform().refresh(); }
 
-bool Canvas::takeFullLayout() {
-  LayoutInputs now{Camera::screenSize(), scaleFactor(), renderMode};
+bool Canvas::takeFullLayout(const LayoutInputs& now) {
   bool full = fullLayout_ || !(now == laidOutFor_);
   laidOutFor_ = now;
   fullLayout_ = false;
   return full;
 }
 
+void Canvas::followScreen(const LayoutInputs& now) {
+  RectTransform& rt = rectTransform();
+  // What sync does, without asking again for the scale or whether this is a root.
+  drove_ = now.mode == RenderMode::ScreenSpace && getComponent<Canvas>() == this;
+  if (drove_) drive(rt, now);
+  else rt.sync();
+}
+
+bool Canvas::settled(const LayoutInputs& now) const {
+  if (!drove_ || fullLayout_ || !(now == laidOutFor_)) return false;
+  // Without a parent the local pose is the one drive() compares.
+  const Node& n = node();
+  return !n.parent() && n.localPosition() == glm::vec3(now.screen * 0.5f, 0.0f) &&
+         n.localRotation() == glm::quat(1, 0, 0, 0) && n.localScale() == glm::vec3(now.scale);
+}
+
+// Each of these may make another canvas a root or no longer one.
 void Canvas::onEnable() {
   fullLayout_ = true;
+  UISystem::noteLayoutWrite();
   UISystem::get().add(*this);
 }
 
 void Canvas::onDisable() {
+  UISystem::noteLayoutWrite();
   if (UISystem* ui = UISystem::find()) ui->remove(*this);
 }
+
+void Canvas::onDestroy() { UISystem::noteLayoutWrite(); }
 
 void Canvas::bind(Binder<Canvas>& b) {
   b.enumeration<RenderMode>("RenderMode",

@@ -52,26 +52,37 @@ class Canvas : public Component {
   void awake() override;
   void onEnable() override;
   void onDisable() override;
+  void onDestroy() override;
   static void bind(Binder<Canvas>& b);
 
  private:
   friend class RectTransform;
   friend class UISystem;
-  /// Whether everything below must be laid out again: the canvas was just
-  /// enabled, or the screen size, scale factor or render mode changed since
-  /// the last call.
-  bool takeFullLayout();
-  /// Sets the root rectangle of a screen-space canvas from the screen.
-  void drive(RectTransform& rt) const;
-
+  /// What the whole tree's layout follows.
   struct LayoutInputs {
     glm::vec2 screen{0.0f};
     float scale = 0;
     RenderMode mode = RenderMode::ScreenSpace;
     bool operator==(const LayoutInputs&) const = default;
   };
+  LayoutInputs layoutInputs() const;
+  /// Whether everything below must be laid out again: the canvas was just
+  /// enabled, or the screen size, scale factor or render mode changed since
+  /// the last call.
+  bool takeFullLayout(const LayoutInputs& now);
+  /// Syncs the root element of a root canvas (see RectTransform::sync).
+  void followScreen(const LayoutInputs& now);
+  /// Whether followScreen(now) would change nothing, when nothing that moves
+  /// elements was written since the last one: the same inputs, and a root
+  /// without a parent (nothing above it moves it) still where it was put.
+  bool settled(const LayoutInputs& now) const;
+  /// Sets the root rectangle of a screen-space canvas from the screen.
+  void drive(RectTransform& rt) const { drive(rt, layoutInputs()); }
+  void drive(RectTransform& rt, const LayoutInputs& now) const;
+
   LayoutInputs laidOutFor_;
   bool fullLayout_ = true;
+  bool drove_ = false;  // the last followScreen set the root from the screen
 };
 
 }  // namespace tp

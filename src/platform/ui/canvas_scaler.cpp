@@ -11,6 +11,14 @@
 namespace tp {
 
 float CanvasScaler::scaleFor(glm::vec2 screen) const {
+  const Asked asked{screen, uiScaleMode, scaleFactor, referenceResolution, matchWidthOrHeight};
+  if (answered_ && answered_->first == asked) return answered_->second;
+  const float scale = compute(screen);
+  answered_.emplace(asked, scale);
+  return scale;
+}
+
+float CanvasScaler::compute(glm::vec2 screen) const {
   auto degenerate = [&](const std::string& what) {
     if (!reported_) warning("CanvasScaler on '" + node().path() + "': " + what + "; using scale 1");
     reported_ = true;

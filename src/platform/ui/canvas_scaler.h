@@ -1,5 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
+#include <optional>
+#include <utility>
+
 #include <glm/glm.hpp>
 
 #include "platform/core/component.h"
@@ -31,6 +34,17 @@ class CanvasScaler : public Component {
   static void bind(Binder<CanvasScaler>& b);
 
  private:
+  // The canvas asks every frame; the answer is kept for as long as nothing it depends on changes.
+  struct Asked {
+    glm::vec2 screen{0.0f};
+    ScaleMode mode = ScaleMode::ScaleWithScreenSize;
+    float scaleFactor = 0;
+    glm::vec2 referenceResolution{0.0f};
+    float matchWidthOrHeight = 0;
+    bool operator==(const Asked&) const = default;
+  };
+  float compute(glm::vec2 screen) const;
+  mutable std::optional<std::pair<Asked, float>> answered_;
   mutable bool reported_ = false;
 };
 

@@ -10,6 +10,7 @@
 #include "platform/reflect/registry.h"
 #include "platform/render/camera.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/ui_system.h"
 
 namespace tp {
 
@@ -77,6 +78,7 @@ void RectTransform::refresh() {
 
 void RectTransform::changed() {
   layoutDirty_ = true;
+  UISystem::noteLayoutWrite();
   if (placed_) sync();
 }
 
@@ -120,6 +122,7 @@ void RectTransform::setAnchoredPosition(glm::vec2 v) {
   if (!placed_) {
     anchoredPosition_ = v;
     layoutDirty_ = true;
+    UISystem::noteLayoutWrite();
     return;
   }
   refresh();
@@ -194,15 +197,28 @@ RectTransform& RectTransform::require(GameObject& object) {
   return static_cast<RectTransform&>(object.addComponent(std::move(created)));
 }
 
-void RectTransform::awake() { refresh(); }
+void RectTransform::awake() {
+  UISystem::noteLayoutWrite();
+  refresh();
+}
 
 // Changes made while inactive were not laid out.
-void RectTransform::onEnable() { layoutDirty_ = true; }
+void RectTransform::onEnable() {
+  layoutDirty_ = true;
+  UISystem::noteLayoutWrite();
+  UISystem::get().addElement(*this);
+}
+
+void RectTransform::onDisable() {
+  if (UISystem* ui = UISystem::find()) ui->removeElement(*this);
+}
 
 // The children's parent rectangle becomes empty.
 void RectTransform::onDestroy() {
   for (Node* c : node().children())
     if (RectTransform* rt = of(c->gameObject())) rt->layoutDirty_ = true;
+  UISystem::noteLayoutWrite();
+  if (UISystem* ui = UISystem::find()) ui->removeElement(*this);
 }
 
 void RectTransform::bind(Binder<RectTransform>& b) {

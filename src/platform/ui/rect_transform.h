@@ -38,6 +38,7 @@ class Canvas;
 /// not yet placed, everything below such an element, and the whole canvas when
 /// the screen size, scale factor or render mode changes or the canvas is
 /// enabled. Moving the node never needs a layout: no rectangle depends on it.
+/// When none of these happened since the last frame the pass costs the canvases' roots.
 /// In scene files "anchoredPosition" places the element; the object's
 /// "position" keeps only its z. A BoxCollider2D of size 0 on the object takes
 /// the element's screen rectangle.
@@ -93,6 +94,7 @@ class RectTransform : public Component, public CanvasRectSource {
 
   void awake() override;
   void onEnable() override;
+  void onDisable() override;
   void onDestroy() override;
   static void bind(Binder<RectTransform>& b);
 
@@ -117,6 +119,7 @@ class RectTransform : public Component, public CanvasRectSource {
   bool adoptNode_ = false;  // first placement keeps the node where it is
   bool layoutDirty_ = true;       // written since the last layout pass
   Node* laidOutParent_ = nullptr;  // the parent at the last layout pass
+  int elementIndex_ = -1;          // the place among the UI's enabled elements
 };
 
 }  // namespace tp

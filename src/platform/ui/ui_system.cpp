@@ -121,13 +121,47 @@ void layOutTree(GameObject& o, bool force) {
 
 }  // namespace
 
+void UISystem::addElement(RectTransform& element) {
+  if (element.elementIndex_ >= 0) return;
+  element.elementIndex_ = static_cast<int>(elements_.size());
+  elements_.push_back({&element, &element.node()});
+}
+
+void UISystem::removeElement(RectTransform& element) {
+  const auto at = static_cast<size_t>(element.elementIndex_);
+  if (element.elementIndex_ < 0 || at >= elements_.size() || elements_[at].rect != &element) return;
+  elements_[at] = elements_.back();
+  elements_[at].rect->elementIndex_ = static_cast<int>(at);
+  elements_.pop_back();
+  element.elementIndex_ = -1;
+}
+
+bool UISystem::takeLayoutWrites() {
+  bool written = laidOutWrites_ != layoutWrites_;
+  laidOutWrites_ = layoutWrites_;
+  // No write reports a new parent, so the parents are compared here. The element is
+  // marked rather than compared again, so that one the walk never reaches (outside
+  // every canvas) is not found again in every frame.
+  for (const Element& e : elements_)
+    if (Node* parent = e.node->parent(); parent != e.rect->laidOutParent_) {
+      e.rect->laidOutParent_ = parent;
+      e.rect->layoutDirty_ = true;
+      written = true;
+    }
+  return written;
+}
+
 void UISystem::layout() {
+  const bool written = takeLayoutWrites();
   // Each root canvas is laid out on its own, so their drawing order does not matter here.
   for (size_t i = 0; i < canvases_.size(); ++i) {
     Canvas* c = canvases_[i].get();
     if (!c || !c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
-    c->rectTransform().sync();  // the root follows the screen every frame; it costs one element
-    layOutTree(c->gameObject(), c->takeFullLayout());
+    const Canvas::LayoutInputs now = c->layoutInputs();
+    if (!written && c->settled(now)) continue;
+    c->followScreen(now);  // the root follows the screen every frame; it costs one element
+    // Without a write, a move or new inputs every element is where the walk would put it.
+    if (const bool full = c->takeFullLayout(now); full || written) layOutTree(c->gameObject(), full);
   }
 }
 
@@ -339,6 +373,11 @@ bool UISystem::handlePointerFrame(const PointerFrame& f) {
   PointerState& p = pointers_[id];
   // A pointer that neither hovers nor presses (never placed, a lifted finger) is over nothing.
   const bool over = f.hovers || f.pressed || f.held || f.released;
+  // Still over nothing, where it was: there is no event to send.
+  if (!over && !p.held && p.known && p.position == f.position && p.hovered.empty() && !p.target) {
+    if (id != 0) pointers_.erase(id);
+    return false;
+  }
   Ref<GameObject> hit(over ? topmostAt(f.position) : nullptr);
   // A release before a press within the frame (up, then down again).
   if (p.held && f.released && f.pressed) process(p, id, f.position, false, hit.get());

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
+#include <cstdint>
 #include <map>
 #include <vector>
 
@@ -17,6 +18,7 @@ namespace tp {
 class Canvas;
 class Graphic;
 class GraphicRaycaster;
+class RectTransform;
 
 /// One UI element under a screen point.
 struct UIRaycastHit {
@@ -67,7 +69,19 @@ class UISystem : public EngineSystem {
   /// by ascending sortingOrder, then scene order.
   std::vector<Canvas*> canvases() const;
   /// Brings every element's rectangle up to date with the screen and its parents.
+  /// The roots of the canvases follow the screen every time; their trees are
+  /// walked only after a write that can move an element (noteLayoutWrite), an
+  /// element's move to another parent, or a change of a canvas's screen size,
+  /// scale factor or render mode: otherwise the walk would sync nothing.
   void layout();
+  /// Every write that can move an element calls this: anchors, pivot or size,
+  /// an element awoken, enabled or destroyed, a canvas enabled, disabled or
+  /// destroyed. One count serves
+  /// every engine; a write in another one costs a walk that finds nothing.
+  static void noteLayoutWrite() { ++layoutWrites_; }
+  /// The enabled elements, whose parents the layout compares with the last walk's.
+  void addElement(RectTransform& element);
+  void removeElement(RectTransform& element);
 
   /// Raycastable elements of every canvas with a GraphicRaycaster under
   /// `point` (screen pixels), topmost first.
@@ -125,7 +139,17 @@ class UISystem : public EngineSystem {
   UIPointerEvent event(const PointerState& p, int id, glm::vec2 delta) const;
   void refreshTints();
 
+  /// Whether anything that the walk reacts to happened since the last one.
+  bool takeLayoutWrites();
+
   std::vector<Ref<Canvas>> canvases_;
+  struct Element {
+    RectTransform* rect;  // knows its place here (RectTransform::elementIndex_)
+    Node* node;
+  };
+  std::vector<Element> elements_;
+  inline static std::uint64_t layoutWrites_ = 0;
+  std::uint64_t laidOutWrites_ = ~std::uint64_t(0);  // the count at the last walk; none yet
   std::map<int, PointerState> pointers_;
 };
 

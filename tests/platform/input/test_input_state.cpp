@@ -124,6 +124,20 @@ TEST(InputState, BothKeysOfAnAxisCancel) {
   EXPECT_EQ(*s.axisRaw("Vertical"), 0);
 }
 
+TEST(InputState, AnAxisSetUpAgainReadsItsNewKeys) {
+  InputState s;
+  s.setKey("q", true);
+  s.setKey("e", true);
+  s.beginFrame(kFrame);
+  ASSERT_EQ(*s.axisRaw("Horizontal"), 0);
+  s.addAxis({"Horizontal", AxisConfig::Source::Keys, {"E"}, {"right"}, 3, 3, 0.001f, true});
+  s.beginFrame(kFrame);
+  EXPECT_EQ(*s.axisRaw("Horizontal"), 1);
+  s.setKey("right", true);  // a key fed for the first time after the axis was read
+  s.beginFrame(kFrame);
+  EXPECT_EQ(*s.axisRaw("Horizontal"), 0);
+}
+
 TEST(InputState, SetAxisHoldsARawValueUntilCleared) {
   InputState s;
   s.setAxis("Vertical", 0.5f);
@@ -156,6 +170,24 @@ TEST(InputFacade, ReadsTheRunningEngineAndLogsUnknownAxesOnce) {
   engine.step(1.0 / 60);
   EXPECT_FALSE(Input::getMouseButtonDown(0));
   EXPECT_TRUE(Input::getMouseButton(0));
+}
+
+TEST(InputFacade, EachEngineReadsItsOwnInput) {
+  {
+    Engine outer;
+    Input::setPointer({10, 20});
+    outer.step(1.0 / 60);
+    {
+      Engine inner;
+      EXPECT_EQ(Input::mousePosition(), glm::vec3(0.0f));
+      Input::setPointer({30, 40});
+      inner.step(1.0 / 60);
+      EXPECT_EQ(Input::mousePosition(), glm::vec3(30, 40, 0));
+    }
+    EXPECT_EQ(Input::mousePosition(), glm::vec3(10, 20, 0));
+  }
+  Engine next;  // likely where the outer one was
+  EXPECT_EQ(Input::mousePosition(), glm::vec3(0.0f));
 }
 
 }  // namespace

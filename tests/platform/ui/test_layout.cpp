@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "ui_fixture.h"
 
+#include "platform/ui/canvas_scaler.h"
+
 namespace tp::test {
 namespace {
 
@@ -185,5 +187,136 @@ TEST_F(LayoutPass, AnElementMovedToAnotherParentFollowsItsNewParent) {
   EXPECT_EQ(at("Canvas/Other/Corner/Dot"), glm::vec2(935, 505));
 }
 
+/// After many frames in which nothing moved the pass has nothing to do, and
+/// each of these changes must still reach the elements at the next frame.
+class LayoutAfterStillFrames : public LayoutPass {
+ public:
+  static constexpr int kStillFrames = 30;
+  void still() { engine.runFrames(kStillFrames, 1.0 / 60); }
+  using LayoutPass::at;
+  using LayoutPass::engine;
+  using LayoutPass::get;
+  using LayoutPass::object;
+};
+
+struct StillCase {
+  const char* name;
+  void (*change)(LayoutAfterStillFrames&);
+  const char* corner;  // where Corner is after the change
+  glm::vec2 cornerAt, dotAt;
+  friend void PrintTo(const StillCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class StillThenChange : public LayoutAfterStillFrames, public ::testing::WithParamInterface<StillCase> {};
+
+TEST_P(StillThenChange, TheNextFrameLaysOutWhatTheChangeMoved) {
+  loadPanel();
+  GameObject& other = GameObject::create("Other", &object("Canvas").node());
+  RectTransform::require(other).setSizeDelta({600, 300});
+  still();
+  ASSERT_EQ(at("Canvas/Panel/Corner"), glm::vec2(740, 410));
+  GetParam().change(*this);
+  engine.step(1.0 / 60);
+  EXPECT_EQ(at(GetParam().corner), GetParam().cornerAt);
+  EXPECT_EQ(at(std::string(GetParam().corner) + "/Dot"), GetParam().dotAt);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, StillThenChange,
+    ::testing::Values(
+        StillCase{"parentResized",
+                  [](LayoutAfterStillFrames& t) { t.get<RectTransform>("Canvas/Panel").setSizeDelta({400, 200}); },
+                  "Canvas/Panel/Corner", {840, 460}, {835, 455}},
+        StillCase{"parentPivotMoved",
+                  // The pivot stays on the canvas's centre: the panel now spreads up and right of it.
+                  [](LayoutAfterStillFrames& t) { t.get<RectTransform>("Canvas/Panel").setPivot({0, 0}); },
+                  "Canvas/Panel/Corner", {840, 460}, {835, 455}},
+        StillCase{"reparented",
+                  [](LayoutAfterStillFrames& t) {
+                    t.object("Canvas/Panel/Corner").node().setParent(&t.object("Canvas/Other").node(), false);
+                  },
+                  "Canvas/Other/Corner", {940, 510}, {935, 505}},
+        StillCase{"screenResized", [](LayoutAfterStillFrames&) { Camera::setScreenSize({2560, 1440}); },
+                  // Scale 2: the panel is 400 x 200 pixels about the screen's centre.
+                  "Canvas/Panel/Corner", {1480, 820}, {1470, 810}},
+        StillCase{"scalerFieldWritten",
+                  [](LayoutAfterStillFrames& t) {
+                    auto& scaler = t.get<CanvasScaler>("Canvas");
+                    scaler.uiScaleMode = ScaleMode::ConstantPixelSize;
+                    scaler.scaleFactor = 2;
+                  },
+                  "Canvas/Panel/Corner", {840, 460}, {830, 450}},
+        StillCase{"scalerDisabled",
+                  [](LayoutAfterStillFrames& t) {
+                    auto& scaler = t.get<CanvasScaler>("Canvas");
+                    scaler.uiScaleMode = ScaleMode::ConstantPixelSize;
+                    scaler.scaleFactor = 2;
+                    t.engine.step(1.0 / 60);
+                    t.still();
+                    EXPECT_EQ(t.at("Canvas/Panel/Corner"), glm::vec2(840, 460));
+                    scaler.setEnabled(false);
+                  },
+                  "Canvas/Panel/Corner", {740, 410}, {735, 405}},
+        // The root goes back over the screen and takes its elements along.
+        StillCase{"canvasNodeMoved",
+                  [](LayoutAfterStillFrames& t) { t.object("Canvas").node().setPosition({0, 0, 0}); },
+                  "Canvas/Panel/Corner", {740, 410}, {735, 405}},
+        StillCase{"canvasNodeTurned",
+                  [](LayoutAfterStillFrames& t) { t.object("Canvas").node().setLocalEulerAngles({0, 0, 90}); },
+                  "Canvas/Panel/Corner", {740, 410}, {735, 405}},
+        StillCase{"canvasNodeScaled",
+                  [](LayoutAfterStillFrames& t) { t.object("Canvas").node().setLocalScale(glm::vec3(3)); },
+                  "Canvas/Panel/Corner", {740, 410}, {735, 405}}),
+    [](const ::testing::TestParamInfo<StillCase>& info) { return std::string(info.param.name); });
+
+TEST_F(LayoutAfterStillFrames, AnElementActivatedAfterStillFramesFollowsWhatChangedWhileItWasAway) {
+  loadPanel();
+  GameObject& corner = object("Canvas/Panel/Corner");
+  corner.setActive(false);
+  get<RectTransform>("Canvas/Panel").setSizeDelta({400, 200});
+  still();
+  ASSERT_EQ(at("Canvas/Panel/Corner"), glm::vec2(740, 410));
+  corner.setActive(true);
+  engine.step(1.0 / 60);
+  EXPECT_EQ(at("Canvas/Panel/Corner"), glm::vec2(840, 460));
+  EXPECT_EQ(at("Canvas/Panel/Corner/Dot"), glm::vec2(835, 455));
+}
+
+TEST_F(LayoutAfterStillFrames, AnElementAddedAfterStillFramesIsPlacedAndItsChildrenFollowIt) {
+  loadPanel();
+  still();
+  GameObject& badge = GameObject::create("Badge", &object("Canvas/Panel").node());
+  GameObject& pip = GameObject::create("Pip", &badge.node());
+  RectTransform& pipRect = RectTransform::require(pip);
+  pipRect.setAnchorMin({1, 1});
+  pipRect.setAnchorMax({1, 1});
+  RectTransform& badgeRect = RectTransform::require(badge);
+  badgeRect.setSizeDelta({40, 20});
+  engine.step(1.0 / 60);
+  EXPECT_EQ(at("Canvas/Panel/Badge/Pip"), glm::vec2(660, 370));
+}
+
+TEST_F(LayoutAfterStillFrames, ACanvasUnderAMovingObjectStaysOverTheScreen) {
+  Json rig = {{"name", "Rig"}, {"children", {canvas("Canvas", {})}}};
+  load({rig});
+  still();
+  ASSERT_EQ(at("Rig/Canvas"), glm::vec2(640, 360));
+  object("Rig").node().setPosition({-300, 200, 0});
+  engine.step(1.0 / 60);
+  EXPECT_EQ(at("Rig/Canvas"), glm::vec2(640, 360));
+}
+
+/// A canvas held by a plain object under another canvas is one of its elements;
+/// once the holder leaves, no element changed parent, yet it is a root again.
+TEST_F(LayoutAfterStillFrames, ACanvasWhoseHolderLeavesItsCanvasCoversTheScreenAgain) {
+  Json inner = {{"name", "Inner"}, {"components", {{{"type", "Canvas"}}}}};
+  Json holder = {{"name", "Holder"}, {"position", {100, 0, 0}}, {"children", {inner}}};
+  load({canvas("Canvas", {holder})});
+  still();
+  ASSERT_EQ(at("Canvas/Holder/Inner"), glm::vec2(740, 360));
+  object("Canvas/Holder").node().setParent(nullptr, true);
+  engine.step(1.0 / 60);
+  EXPECT_EQ(at("Holder/Inner"), glm::vec2(640, 360));
+}
 }  // namespace
 }  // namespace tp::test
