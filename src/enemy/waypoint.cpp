@@ -39,10 +39,10 @@ void Waypoint::accelerate() {
   std::optional<glm::quat> turned;
   if (waypoint && smoothRotation) {
     const glm::vec3 towards = waypoint->position() - self.position();
-    if (glm::length(towards) > 1e-6f) {
-      const glm::quat look = glm::quatLookAtLH(glm::normalize(towards), glm::vec3(0, 1, 0));
+    if (const float distance = glm::length(towards); distance > 1e-6f) {
+      const glm::quat look = glm::quatLookAtLH(towards / distance, glm::vec3(0, 1, 0));
       const float t = glm::clamp(static_cast<float>(tp::Time::deltaTime()) * rotationDamping, 0.0f, 1.0f);
-      turned = glm::normalize(glm::slerp(self.rotation(), look, t));
+      turned = glm::slerp(self.rotation(), look, t);  // the node keeps it normalised
     }
   }
   currentSpeed += accel * accel;

@@ -915,10 +915,12 @@ void PhysicsWorld::step(float dt) {
   Impl& w = *impl_;
   w.events.clear();
   if (!(dt > 0) || !std::isfinite(dt)) return;
+  // Only the solver moves bodies in the step, and only dynamic ones.
+  const bool solving = w.world.hasDynamicBodies();
   // Frozen coordinates stay exactly where they are, whatever the solver does.
   struct Held { BodyRec* body; btVector3 origin; };
   std::vector<Held> held;
-  w.bodies.forEach([&](BodyRec& b) {
+  if (solving) w.bodies.forEach([&](BodyRec& b) {
     if (!b.kinematic && (b.constraints & RigidbodyConstraints::FreezePosition) != RigidbodyConstraints::None)
       held.push_back({&b, b.body->getWorldTransform().getOrigin()});
   });
@@ -936,7 +938,7 @@ void PhysicsWorld::step(float dt) {
     h.body->body->setWorldTransform(t);
   }
   // Colliders follow what the step moved; the others were placed when their body was.
-  w.bodies.forEach([&](BodyRec& b) {
+  if (solving) w.bodies.forEach([&](BodyRec& b) {
     if (!(b.body->getWorldTransform() == b.followed)) w.followBody(b);
   });
 
