@@ -225,6 +225,10 @@ PhysicsWorld::Impl::Impl() {
   // Moving proxies' tree bounds reach half their size ahead, so a body at walking
   // speed is reinserted every few steps rather than every step.
   broadphase.setVelocityPrediction(0.5f);
+  // The tree of what holds still gets one pass of tidying a step, not one per hundred
+  // leaves: each pass walks the whole depth of a tree that hardly changes, and costs
+  // the frame more in memory traffic than it gives back to rays.
+  broadphase.m_fupdates = 0;
   world.setGravity(btVector3(0, -9.81f, 0));
   dispatcher.setNearCallback(passNearCallback);
 }
