@@ -222,8 +222,8 @@ void Engine::destroyNow(GameObject& o) {
   std::vector<GameObject*> subtree{&o};
   for (size_t i = 0; i < subtree.size(); ++i)
     for (Node* c : subtree[i]->node_.children()) subtree.push_back(&c->gameObject());
-  for (GameObject* g : subtree)
-    if (auto owned = scene.take(*g)) graveyard_.push_back(std::move(owned));
+  for (auto& owned : scene.take(subtree))
+    if (owned) graveyard_.push_back(std::move(owned));
 }
 
 void Engine::destroyNow(Component& c) {

@@ -74,6 +74,28 @@ std::unique_ptr<GameObject> Scene::take(GameObject& object) {
   return out;
 }
 
+// The newest objects sit at the end (a passer-by made seconds ago among thousands
+// loaded with the scene): the search goes from there, and only the stretch it went
+// through closes up.
+std::vector<std::unique_ptr<GameObject>> Scene::take(const std::vector<GameObject*>& group) {
+  std::vector<std::pair<const GameObject*, std::size_t>> wanted;  // by address, with the place in the group
+  wanted.reserve(group.size());
+  for (std::size_t k = 0; k < group.size(); ++k) wanted.emplace_back(group[k], k);
+  std::sort(wanted.begin(), wanted.end());
+  std::vector<std::unique_ptr<GameObject>> out(group.size());
+  std::size_t left = group.size(), i = objects_.size();
+  while (left > 0 && i > 0) {
+    GameObject* o = objects_[--i].get();
+    auto at = std::lower_bound(wanted.begin(), wanted.end(), std::make_pair(static_cast<const GameObject*>(o), std::size_t{0}));
+    if (at == wanted.end() || at->first != o) continue;
+    out[at->second] = std::move(objects_[i]);
+    --left;
+  }
+  TP_ASSERT(left == 0, "an object is missing from the scene that it names");
+  objects_.erase(std::remove(objects_.begin() + static_cast<std::ptrdiff_t>(i), objects_.end(), nullptr), objects_.end());
+  return out;
+}
+
 void Scene::adopt(std::unique_ptr<GameObject> object) {
   if (object) objects_.push_back(std::move(object));
 }

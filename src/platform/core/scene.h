@@ -39,6 +39,8 @@ class Scene {
   friend class Engine;
   friend class Lifecycle;
   std::unique_ptr<GameObject> take(GameObject& object);
+  /// Takes every object of `group` (a subtree) out of the scene, in the group's order.
+  std::vector<std::unique_ptr<GameObject>> take(const std::vector<GameObject*>& group);
   void adopt(std::unique_ptr<GameObject> object);
 
   std::string name_;

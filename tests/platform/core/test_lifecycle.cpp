@@ -71,5 +71,24 @@ TEST_F(Lifecycle, DestroyIsDeferredToTheEndOfTheFrame) {
   EXPECT_EQ(journalOf("D.update").size(), 1u);  // it still ran its last frame
 }
 
+TEST_F(Lifecycle, ADestroyedSubtreeLeavesTheOtherObjectsInTheirOrder) {
+  engine.replaceActiveScene(smallScene());
+  Scene& scene = engine.activeScene();
+  GameObject& e = scene.createObject("E");
+  scene.createObject("F", &e.node());
+  scene.createObject("G");
+  engine.step(1.0 / 60);
+  Ref<GameObject> b(scene.findByPath("A/B")), c(scene.findByPath("A/B/C")), f(scene.findByPath("E/F"));
+  GameObject::destroy(*b);
+  GameObject::destroy(e);
+  engine.step(1.0 / 60);
+  EXPECT_FALSE(b);
+  EXPECT_FALSE(c);
+  EXPECT_FALSE(f);
+  std::vector<std::string> names;
+  for (GameObject* o : scene.allObjects()) names.push_back(o->name());
+  EXPECT_EQ(names, (std::vector<std::string>{"A", "D", "G"}));
+}
+
 }  // namespace
 }  // namespace tp::test
