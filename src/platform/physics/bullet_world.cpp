@@ -38,10 +38,10 @@ void settleKinematicVelocity(BodyRec& rec) {
   b.setInterpolationAngularVelocity(angular);
 }
 
-// Bullet looks at every collision object here. Only the solver reads a kinematic
-// body's velocity in the step: with no dynamic body, the move is kept and the
-// velocity worked out when asked for. Otherwise a body that held still since its
-// last velocity keeps it.
+// Bullet's own pass looks at every collision object; this one at the bodies. Only
+// the solver reads a kinematic body's velocity in the step: with no dynamic body,
+// the move is kept and the velocity worked out when asked for. Otherwise a body
+// that held still since its last velocity keeps it.
 void DynamicsWorld::saveKinematicState(btScalar timeStep) {
   const bool deferred = !hasDynamicBodies();
   for (int i = 0; i < bodies_.size(); ++i) {
