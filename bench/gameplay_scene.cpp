@@ -25,6 +25,7 @@
 #include "launch_timer.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/reflect/scene_loader.h"
 #include "platform/reflect/scene_manager.h"
 #include "platform/ui/ui_events.h"
 #include "sim_services.h"
@@ -44,6 +45,7 @@ double loadedMs = -1;
 int firstFrameChild() {
   const double mainMs = bench::msSinceLaunch(kLaunchVar);
   ScopedLogCapture quiet;
+  SceneLoader::readAhead(kGamePlayScene);  // as `trespass sim` does, before its services
   bench::SimServices services("tp-bench-gameplay-first-" + std::to_string(getpid()));
   const double servicesMs = bench::msSinceLaunch(kLaunchVar);
   Engine engine;

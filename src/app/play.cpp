@@ -105,6 +105,7 @@ int playMain(const std::vector<std::string>& args) {
     }
     if (recorder) recorder->step(dt);
   };
+  SceneLoader::readAhead(options.scene);  // read on workers while the window opens
   int status = window->runWindowed(options);
   stopServices();
   log("play: trace hash " + playLog.trace->text());

@@ -137,6 +137,7 @@ int runSim(const SimOptions& o) {
   ScopedSink<TraceHash> trace;
   SimChecks checks{*watch};
 
+  SceneLoader::readAhead(o.scene);  // read on workers while the services start
   startServices({o.dataDir, o.offline, false});
   enemy_debug::setStateLog(o.debugEnemy);
   if (o.level) PlayerPrefs::SetInt("Activity", *o.level);

@@ -4,10 +4,12 @@
 #include <algorithm>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
 
+#include "platform/core/background_job.h"
 #include "platform/core/engine.h"
 #include "platform/core/lifecycle.h"
 #include "platform/core/log.h"
@@ -381,7 +383,7 @@ std::unique_ptr<Scene> SceneLoader::parse(const Json& file, const std::string& l
     throw RefusedFile(label + ": a scene file is {\"objects\": [...]}");
   NamedAssets names;
   names.collect(file);
-  readAhead(names, false);
+  ::tp::readAhead(names, false);
   buildAll(file["objects"], *scene, cx);
   for (const auto& hook : builtHooks()) hook(*scene);
   if (cx.errorCount > 0)
@@ -406,6 +408,58 @@ void SceneLoader::setModelPrefetch(std::function<void(const std::string& name, b
   modelPrefetch() = std::move(prefetch);
 }
 
+namespace {
+
+/// A scene file read ahead, with the asset folder it was read from.
+struct SceneRead {
+  std::filesystem::path root;
+  std::shared_ptr<BackgroundTask<Json>> file;
+};
+
+std::mutex sceneReadsMutex;
+std::map<std::string, SceneRead, std::less<>>& sceneReads() {
+  static std::map<std::string, SceneRead, std::less<>> reads;
+  return reads;
+}
+
+/// The scene's file as read ahead from the current assets, if it was and the read worked.
+std::optional<Json> takeSceneRead(std::string_view sceneName) {
+  SceneRead read;
+  {
+    std::lock_guard lock(sceneReadsMutex);
+    auto it = sceneReads().find(sceneName);
+    if (it == sceneReads().end()) return std::nullopt;
+    read = std::move(it->second);
+    sceneReads().erase(it);
+  }
+  try {
+    Json file = read.file->take();
+    if (read.root == assets::root() && !file.is_null()) return file;
+  } catch (const std::exception&) {  // read again by the load, which reports it
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+void SceneLoader::readAhead(std::string_view sceneName) {
+  if (!assets::isValidName(sceneName)) return;
+  const std::string label = "scenes/" + std::string(sceneName) + ".json";
+  const std::filesystem::path root = assets::root();
+  auto file = std::make_shared<BackgroundTask<Json>>([path = root / label, label] {
+    Json read = assets::readJsonFile(path, label);
+    NamedAssets names;
+    names.collect(read);
+    ::tp::readAhead(names, false);
+    return read;
+  });
+  {
+    std::lock_guard lock(sceneReadsMutex);
+    sceneReads()[std::string(sceneName)] = {root, file};
+  }
+  startInBackground(file, true);
+}
+
 std::unique_ptr<Scene> SceneLoader::load(std::string_view sceneName) {
   if (!assets::isValidName(sceneName)) {
     error("scene name '" + std::string(sceneName) + "' is refused: use letters, digits, '_' or '-'");
@@ -413,7 +467,8 @@ std::unique_ptr<Scene> SceneLoader::load(std::string_view sceneName) {
   }
   const std::string label = "scenes/" + std::string(sceneName) + ".json";
   try {
-    Json file = assets::readJson("scenes", sceneName);
+    std::optional<Json> ahead = takeSceneRead(sceneName);
+    const Json file = ahead ? std::move(*ahead) : assets::readJson("scenes", sceneName);
     return parse(file, label, std::string(sceneName));
   } catch (const std::exception& e) {
     // A fault inside a prefab names the prefab's file; the line names the scene's too.

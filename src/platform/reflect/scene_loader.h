@@ -66,6 +66,10 @@ class SceneLoader {
   static void addBuiltHook(std::function<void(const Scene& built)> hook);
   [[nodiscard]] static bool strict();
 
+  /// Starts reading scene `sceneName`'s file on a worker, and from there what it
+  /// names, while the program is still starting: its next load takes the file so
+  /// read (a read that failed leaves the load to read it and report why).
+  static void readAhead(std::string_view sceneName);
   /// A new scene, not yet live; null after one error line when refused.
   [[nodiscard]] static std::unique_ptr<Scene> load(std::string_view sceneName);
   /// Throws LoadError (RefusedFile, or any content error when strict).

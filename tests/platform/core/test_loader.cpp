@@ -259,6 +259,51 @@ TEST_F(Loader, AFailedSceneLoadLeavesTheCurrentSceneAndLogsOneLine) {
   EXPECT_TRUE(log.contains("is refused"));
 }
 
+/// The names of a loaded scene's objects, in its order; "refused" when it did not load.
+std::string objectNames(const std::unique_ptr<Scene>& scene) {
+  if (!scene) return "refused";
+  std::string names;
+  for (GameObject* o : scene->allObjects()) names += o->name() + " ";
+  return names;
+}
+
+struct SceneFolders {
+  TempDir first, second;
+  SceneFolders() {
+    for (auto* t : {&first, &second}) {
+      std::filesystem::create_directories(t->path() / "scenes");
+      std::filesystem::create_directories(t->path() / "prefabs");
+    }
+    std::ofstream(first.path() / "scenes" / "Yard.json") << R"({"objects": [{"name": "Gate"}, {"prefab": "Shed"}]})";
+    std::ofstream(first.path() / "prefabs" / "Shed.json") << R"({"objects": [{"name": "Shed", "children": [{"name": "Door"}]}]})";
+    std::ofstream(second.path() / "scenes" / "Yard.json") << R"({"objects": [{"name": "Fence"}]})";
+  }
+};
+
+// A scene read ahead loads as one read at its load; a read ahead of a file that is
+// not there, or of another asset folder, leaves the load to read and report.
+TEST_F(Loader, ASceneReadAheadIsWhatItsLoadFindsInTheCurrentFolder) {
+  SceneFolders folders;
+  ScopedLogCapture log;
+  struct Case {
+    const char* name;
+    const char* scene;
+    bool switchFolder;
+    const char* loaded;
+  };
+  for (const Case& c : {Case{"same folder", "Yard", false, "Gate Shed Door "},
+                        Case{"folder switched after", "Yard", true, "Fence "},
+                        Case{"no such scene", "Orchard", false, "refused"}}) {
+    assets::setRoot(folders.first.path());
+    SceneLoader::readAhead(c.scene);
+    if (c.switchFolder) assets::setRoot(folders.second.path());
+    EXPECT_EQ(objectNames(SceneLoader::load(c.scene)), c.loaded) << c.name;
+  }
+  assets::setRoot({});
+  EXPECT_EQ(log.errorCount(), 1);  // the missing scene, once, by its load
+  EXPECT_TRUE(log.contains("cannot load scene 'Orchard'"));
+}
+
 TEST_F(Loader, AStrictLoadRefusedForAFaultInsideAPrefabNamesTheSceneAndThePrefab) {
   test::StrictLoads strict;
   ScopedLogCapture log;
