@@ -5,6 +5,7 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <deque>
 #include <thread>
 #include <vector>
@@ -55,8 +56,9 @@ void growHeapInLargeSteps() {
   mallopt(M_TOP_PAD, kHeapStep);
 }
 
-/// The workers, started with the first job. At exit the queue is dropped and the
-/// workers end once their job is done (jobs hold what they use).
+/// The workers, started with the first job and ended before the program's objects
+/// that jobs use are destroyed (see endBackgroundWorkBeforeExit); never destroyed
+/// themselves, so that ending them is safe at any point of the exit.
 class Workers {
  public:
   void start(std::shared_ptr<BackgroundJob> job, bool first) {
@@ -64,6 +66,7 @@ class Workers {
       std::lock_guard lock(mutex_);
       if (threads_.empty()) {
         growHeapInLargeSteps();
+        endBackgroundWorkBeforeExit();  // before whatever is made from here on
         const unsigned count = workerCount(usableThreads());
         for (unsigned i = 0; i < count; ++i) threads_.emplace_back([this] { work(); });
       }
@@ -73,14 +76,22 @@ class Workers {
     wake_.notify_one();
   }
 
-  ~Workers() {
+  /// Drops what waits (it never runs) and lets what runs finish; the workers end, and
+  /// a later job starts them again.
+  void stop() {
+    std::deque<std::shared_ptr<BackgroundJob>> dropped;
+    std::vector<std::thread> ending;
     {
       std::lock_guard lock(mutex_);
       stopping_ = true;
-      queue_.clear();
+      dropped.swap(queue_);
+      ending.swap(threads_);
     }
     wake_.notify_all();
-    for (std::thread& t : threads_) t.join();
+    for (auto& job : dropped) job->cancel();
+    for (std::thread& t : ending) t.join();
+    std::lock_guard lock(mutex_);
+    stopping_ = false;
   }
 
  private:
@@ -106,11 +117,15 @@ class Workers {
 };
 
 Workers& workers() {
-  static Workers pool;
+  static Workers& pool = *new Workers;
   return pool;
 }
 
 }  // namespace
+
+void endBackgroundWorkBeforeExit() {
+  std::atexit([] { workers().stop(); });
+}
 
 unsigned workerCount(unsigned usableThreads) { return std::clamp(usableThreads > 1 ? usableThreads - 1 : 1u, 1u, 3u); }
 

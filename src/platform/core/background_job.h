@@ -82,4 +82,9 @@ unsigned workerCount(unsigned usableThreads);
 /// every job waiting when `first`.
 void startInBackground(std::shared_ptr<BackgroundJob> job, bool first = false);
 
+/// Has the workers end at exit before anything made so far is destroyed: what waits
+/// is dropped and what runs finishes. An object that jobs use calls it once it is
+/// made (exit destroys in the reverse order of making), as the asset caches do.
+void endBackgroundWorkBeforeExit();
+
 }  // namespace tp

@@ -72,6 +72,7 @@ class AssetCache {
   }
 
   [[nodiscard]] std::shared_ptr<T> find(std::string_view name) {
+    endWorkersFirst();
     std::shared_ptr<Read> read;
     {
       Dropped dropped;
@@ -110,6 +111,7 @@ class AssetCache {
   /// Names that are never asked for cost only the reading.
   void prefetch(std::string_view name, bool soon = false) {
     if (!read_) return;
+    endWorkersFirst();
     std::shared_ptr<Read> read;
     {
       Dropped dropped;
@@ -125,6 +127,7 @@ class AssetCache {
   /// then held as read ahead for find. Throws what the reader threw, or runtime_error
   /// when the cache has no reader or the name is refused; reports nothing.
   [[nodiscard]] std::shared_ptr<T> readAhead(std::string_view name) {
+    endWorkersFirst();
     std::shared_ptr<Read> read;
     {
       Dropped dropped;
@@ -155,6 +158,7 @@ class AssetCache {
 
   /// Holds `asset` under `name` as if it had been loaded (assets made in code).
   void put(std::string name, std::shared_ptr<T> asset) {
+    endWorkersFirst();
     std::shared_ptr<Read> ahead;
     {
       Dropped dropped;
@@ -201,6 +205,10 @@ class AssetCache {
     }
   };
 
+  /// Workers use the caches: at exit they end before this one is destroyed (asked
+  /// once it is made and in use).
+  void endWorkersFirst() { std::call_once(exitOrdered_, endBackgroundWorkBeforeExit); }
+
   std::filesystem::path directoryLocked() const { return dir_.empty() ? assets::root() / folder_ : dir_; }
   std::filesystem::path fileOfLocked(std::string_view name) const {
     if (!assets::isValidName(name)) return {};
@@ -241,6 +249,7 @@ class AssetCache {
   bool filled_ = false;
   std::map<std::string, std::shared_ptr<T>, std::less<>> entries_;
   Reading reading_;
+  std::once_flag exitOrdered_;
 };
 
 }  // namespace tp

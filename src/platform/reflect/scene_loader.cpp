@@ -62,8 +62,9 @@ using NameSet = std::set<std::string, std::less<>>;
 /// The names of the files with `extension` in `dir`, listed once per folder: a
 /// file added later is still found by the cache, only not read ahead.
 std::shared_ptr<const NameSet> filesIn(const std::filesystem::path& dir, const std::string& extension) {
-  static std::mutex mutex;
-  static std::map<std::string, std::shared_ptr<const NameSet>, std::less<>> listed;
+  // Workers list folders too: kept to the end of the exit.
+  static std::mutex& mutex = *new std::mutex;
+  static auto& listed = *new std::map<std::string, std::shared_ptr<const NameSet>, std::less<>>;
   const std::string key = dir.native() + '\n' + extension;
   std::lock_guard lock(mutex);
   if (auto it = listed.find(key); it != listed.end()) return it->second;
