@@ -65,14 +65,7 @@ void Scene::moveRootTo(GameObject& root, Scene& target) {
   target.roots_.push_back(&root.node_);
 }
 
-std::unique_ptr<GameObject> Scene::take(GameObject& object) {
-  auto it = std::find_if(objects_.begin(), objects_.end(), [&](auto& p) { return p.get() == &object; });
-  TP_ASSERT(it != objects_.end(), "an object is missing from the scene that it names");
-  if (it == objects_.end()) return nullptr;
-  std::unique_ptr<GameObject> out = std::move(*it);
-  objects_.erase(it);
-  return out;
-}
+std::unique_ptr<GameObject> Scene::take(GameObject& object) { return std::move(take({&object}).front()); }
 
 // The newest objects sit at the end (a passer-by made seconds ago among thousands
 // loaded with the scene): the search goes from there, and only the stretch it went

@@ -40,8 +40,7 @@ void settleKinematicVelocity(BodyRec& rec) {
 
 // Bullet's own pass looks at every collision object; this one at the bodies. Only
 // the solver reads a kinematic body's velocity in the step: with no dynamic body,
-// the move is kept and the velocity worked out when asked for. Otherwise a body
-// that held still since its last velocity keeps it.
+// the move is kept and the velocity worked out when asked for.
 void DynamicsWorld::saveKinematicState(btScalar timeStep) {
   const bool deferred = !hasDynamicBodies();
   for (int i = 0; i < bodies_.size(); ++i) {
@@ -58,16 +57,8 @@ void DynamicsWorld::saveKinematicState(btScalar timeStep) {
       b->setInterpolationWorldTransform(at);
       continue;
     }
-    settleKinematicVelocity(*rec);
-    BodyRec::KinematicSave& s = rec->saved;
-    const bool still = b->getInterpolationWorldTransform() == at;
-    if (still && s.step == timeStep && at == s.from && b->getLinearVelocity() == s.linear &&
-        b->getAngularVelocity() == s.angular && b->getInterpolationLinearVelocity() == s.linear &&
-        b->getInterpolationAngularVelocity() == s.angular)
-      continue;
+    rec->move.due = false;  // worked out afresh from the same last pose
     b->saveKinematicState(timeStep);
-    // Kept only for a body that held still: a move's velocity is worked out once.
-    s = {at, b->getLinearVelocity(), b->getAngularVelocity(), still ? timeStep : btScalar(0)};
   }
 }
 

@@ -71,14 +71,6 @@ struct BodyRec {
   btVector3 boundsMin, boundsMax;  // a kinematic body's: what the broadphase was last told
   btVector3 boundsAt{0, 0, 0};     // the middle of its shape's bounds then
   bool boundsBehind = false;       // placed since, while no dynamic body could meet it
-  /// Its last kinematic velocity, when worked out for a body holding still at
-  /// `from` (`step` is 0 otherwise): the same still pose gives the same answer,
-  /// so it is not worked out again.
-  struct KinematicSave {
-    btTransform from = btTransform::getIdentity();
-    btVector3 linear{0, 0, 0}, angular{0, 0, 0};
-    btScalar step = 0;
-  } saved;
   /// Its last step's move, while its velocity is not worked out yet.
   struct KinematicMove {
     btTransform from = btTransform::getIdentity(), to = btTransform::getIdentity();

@@ -47,10 +47,8 @@ class OverlapTracker {
     current.erase(std::unique(current.begin(), current.end(),
                               [](const Pair& x, const Pair& y) { return x.sameKeys(y); }),
                   current.end());
-    std::vector<Pair>& entered = entered_;
-    std::vector<Pair>& stayed = stayed_;
-    entered.clear();
-    stayed.clear();
+    entered_.clear();
+    stayed_.clear();
     auto p = pairs_.begin();
     auto c = current.begin();
     while (p != pairs_.end() || c != current.end()) {
@@ -58,14 +56,14 @@ class OverlapTracker {
         out.push_back({ContactPhase::Exit, p->a, p->b});
         ++p;
       } else if (p == pairs_.end() || *c < *p) {
-        entered.push_back(*c++);
+        entered_.push_back(*c++);
       } else {
-        stayed.push_back(*c++);
+        stayed_.push_back(*c++);
         ++p;
       }
     }
-    for (const Pair& e : entered) out.push_back({ContactPhase::Enter, e.a, e.b});
-    for (const Pair& s : stayed) out.push_back({ContactPhase::Stay, s.a, s.b});
+    for (const Pair& e : entered_) out.push_back({ContactPhase::Enter, e.a, e.b});
+    for (const Pair& s : stayed_) out.push_back({ContactPhase::Stay, s.a, s.b});
     pairs_.swap(current);
     current.clear();
   }

@@ -72,7 +72,6 @@ class AssetCache {
   }
 
   [[nodiscard]] std::shared_ptr<T> find(std::string_view name) {
-    endWorkersFirst();
     std::shared_ptr<Read> read;
     {
       Dropped dropped;
@@ -111,7 +110,6 @@ class AssetCache {
   /// Names that are never asked for cost only the reading.
   void prefetch(std::string_view name, bool soon = false) {
     if (!read_) return;
-    endWorkersFirst();
     std::shared_ptr<Read> read;
     {
       Dropped dropped;
@@ -127,7 +125,6 @@ class AssetCache {
   /// then held as read ahead for find. Throws what the reader threw, or runtime_error
   /// when the cache has no reader or the name is refused; reports nothing.
   [[nodiscard]] std::shared_ptr<T> readAhead(std::string_view name) {
-    endWorkersFirst();
     std::shared_ptr<Read> read;
     {
       Dropped dropped;
@@ -158,7 +155,6 @@ class AssetCache {
 
   /// Holds `asset` under `name` as if it had been loaded (assets made in code).
   void put(std::string name, std::shared_ptr<T> asset) {
-    endWorkersFirst();
     std::shared_ptr<Read> ahead;
     {
       Dropped dropped;
@@ -206,7 +202,7 @@ class AssetCache {
   };
 
   /// Workers use the caches: at exit they end before this one is destroyed (asked
-  /// once it is made and in use).
+  /// once it is made and in use: every use comes through forgetIfMoved).
   void endWorkersFirst() { std::call_once(exitOrdered_, endBackgroundWorkBeforeExit); }
 
   std::filesystem::path directoryLocked() const { return dir_.empty() ? assets::root() / folder_ : dir_; }
@@ -230,6 +226,7 @@ class AssetCache {
   /// Every find asks, so this compares what the folder is made of rather than
   /// composing its path.
   void forgetIfMoved(Dropped& dropped) {
+    endWorkersFirst();
     std::filesystem::path root = dir_.empty() ? assets::root() : std::filesystem::path();
     if (filled_ && root.native() == filledRoot_.native() && dir_.native() == filledDir_.native()) return;
     entries_.clear();
