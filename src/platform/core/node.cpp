@@ -182,18 +182,16 @@ bool Node::isChildOf(const Node& ancestor) const {
 }
 
 std::string Node::path() const {
-  // Walks up once and joins once: deep hierarchies cost neither stack nor repeated copies.
-  std::vector<const std::string*> names;
+  // Measures on the way up and fills from the end on a second walk: one allocation, no stack.
   size_t length = 0;
+  for (const Node* n = this; n; n = n->parent_) length += n->owner_->name().size() + 1;
+  std::string out(length - 1, '/');
+  size_t end = out.size();
   for (const Node* n = this; n; n = n->parent_) {
-    names.push_back(&n->owner_->name());
-    length += names.back()->size() + 1;
-  }
-  std::string out;
-  out.reserve(length);
-  for (auto it = names.rbegin(); it != names.rend(); ++it) {
-    if (it != names.rbegin()) out += '/';
-    out += **it;
+    const std::string& name = n->owner_->name();
+    end -= name.size();
+    name.copy(out.data() + end, name.size());
+    if (end > 0) --end;  // over the separator already in place
   }
   return out;
 }

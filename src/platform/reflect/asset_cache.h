@@ -227,6 +227,9 @@ class AssetCache {
   /// composing its path.
   void forgetIfMoved(Dropped& dropped) {
     endWorkersFirst();
+    const unsigned settings = assets::rootSettings();
+    if (filled_ && settings == filledSettings_ && dir_.native() == filledDir_.native()) return;
+    filledSettings_ = settings;
     std::filesystem::path root = dir_.empty() ? assets::root() : std::filesystem::path();
     if (filled_ && root.native() == filledRoot_.native() && dir_.native() == filledDir_.native()) return;
     entries_.clear();
@@ -243,6 +246,7 @@ class AssetCache {
   mutable std::mutex mutex_;
   std::filesystem::path dir_;
   std::filesystem::path filledRoot_, filledDir_;  // what the entries were read from
+  unsigned filledSettings_ = 0;                   // assets::rootSettings() when filledRoot_ was last compared
   bool filled_ = false;
   std::map<std::string, std::shared_ptr<T>, std::less<>> entries_;
   Reading reading_;

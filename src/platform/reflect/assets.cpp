@@ -3,6 +3,7 @@
 
 #include "platform/core/json_text.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <fstream>
 #include <mutex>
@@ -25,6 +26,8 @@ fs::path& overrideRoot() {
   return p;
 }
 
+std::atomic<unsigned> settings{0};
+
 /// Readers on workers ask for the root while the main thread may set it.
 std::mutex& rootMutex() {
   static std::mutex m;
@@ -44,20 +47,24 @@ fs::path root() {
     std::lock_guard lock(rootMutex());
     if (!overrideRoot().empty()) return overrideRoot();
   }
-  if (const char* env = std::getenv("TP_ASSETS"); env && *env) return env;
-  // Looked for once: every asset lookup asks, and the program does not move while it runs.
-  static const fs::path beside = [] {
+  // Looked for once: every asset lookup asks, and neither the environment it was
+  // started with nor the program moves while it runs.
+  static const fs::path found = [] {
+    if (const char* env = std::getenv("TP_ASSETS"); env && *env) return fs::path(env);
     fs::path installed = executableDir() / ".." / "share" / "trespass" / "assets";
     std::error_code ec;
     return fs::is_directory(installed, ec) ? installed : fs::path(TP_SOURCE_ASSETS);
   }();
-  return beside;
+  return found;
 }
 
 void setRoot(fs::path r) {
   std::lock_guard lock(rootMutex());
   overrideRoot() = std::move(r);
+  ++settings;
 }
+
+unsigned rootSettings() { return settings.load(); }
 
 bool isValidName(std::string_view name) {
   if (name.empty() || name.size() > 64) return false;

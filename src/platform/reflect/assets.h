@@ -10,9 +10,11 @@
 namespace tp::assets {
 
 /// The assets folder: $TP_ASSETS, else the one beside the executable's
-/// share folder, else the source tree's.
+/// share folder, else the source tree's ($TP_ASSETS is read once).
 std::filesystem::path root();
 void setRoot(std::filesystem::path root);
+/// How many times setRoot has been called: while it stays the same, so does root().
+[[nodiscard]] unsigned rootSettings();
 
 /// Asset and scene names: letters, digits, '_' and '-' only, 1 to 64 of them.
 /// A name is never used as a path.

@@ -95,7 +95,8 @@ Value parseArg(const Json& wiring, const std::vector<ArgKind>& kinds, LoadContex
   LoadContext::failAt(at, "unsupported argument " + json::excerpt(a));
 }
 
-EventList::Call resolveCall(const Json& wiring, LoadContext& cx, const LoadLocation& at) {
+EventList::Call resolveCall(const std::shared_ptr<const Json>& held, LoadContext& cx, const LoadLocation& at) {
+  const Json& wiring = *held;
   if (!wiring.is_object() || !wiring.contains("op") || !wiring["op"].is_string())
     LoadContext::failAt(at, "a call needs \"target\" and \"op\": " + json::excerpt(wiring));
   GameObject* target = cx.resolveObject(wiring.value("target", Json()), at);
@@ -103,7 +104,7 @@ EventList::Call resolveCall(const Json& wiring, LoadContext& cx, const LoadLocat
   std::string op = wiring["op"].get<std::string>();
   bool dynamic = wiring.value("dynamic", false);
   EventList::Call call;
-  call.wiring = std::make_shared<const Json>(wiring);
+  call.wiring = held;
   call.target = Ref<GameObject>(target);
   if (!wiring.contains("component")) {
     Value arg = parseArg(wiring, {ArgKind::Bool}, cx, at);
@@ -138,7 +139,9 @@ void Codec<EventList>::read(const Json& j, EventList& list, LoadContext& cx) {
   if (!j.is_array()) cx.fail("an event list is an array of calls, got " + json::excerpt(j));
   list = EventList();
   for (const Json& wiring : j)
-    cx.defer([&list, wiring, &cx](const LoadLocation& at) { list.addCall(resolveCall(wiring, cx, at)); });
+    cx.defer([&list, held = std::make_shared<const Json>(wiring), &cx](const LoadLocation& at) {
+      list.addCall(resolveCall(held, cx, at));
+    });
 }
 
 Json Codec<EventList>::write(const EventList& list, SaveContext& sx) {

@@ -22,14 +22,16 @@
 namespace tp {
 namespace {
 
+using namespace std::string_view_literals;
+
 bool strictLoads = false;
 
 constexpr std::string_view kObjectKeys[] = {"id",         "name",     "tag",    "layer", "active",
                                             "position",   "rotation", "scale",  "components",
                                             "children",   "prefab",   "model",  "overrides"};
 
-std::function<Json(const std::string&)>& modelPrefabs() {
-  static std::function<Json(const std::string&)> source;
+std::function<std::shared_ptr<const Json>(const std::string&)>& modelPrefabs() {
+  static std::function<std::shared_ptr<const Json>(const std::string&)> source;
   return source;
 }
 
@@ -102,9 +104,10 @@ struct NamedAssets {
   void add(Key key, const Json& v) {
     const std::string& name = v.get_ref<const std::string&>();
     if (!assets::isValidName(name)) return;
-    if (seen_.insert(static_cast<char>('0' + static_cast<int>(key)) + name).second) names.push_back({key, name});
+    if (seen_[static_cast<int>(key)].insert(name).second) names.push_back({key, name});
   }
-  std::unordered_set<std::string> seen_;
+  // Views into the JSON scanned, which outlives the scan; most strings repeat.
+  std::unordered_set<std::string_view> seen_[3];
 };
 
 /// A prefab file as read.
@@ -140,7 +143,7 @@ T readAs(const Json& j, const char* field, LoadContext& cx) {
 /// value skips that key only.
 template <class T, class Apply>
 void readKey(const Json& j, const char* key, LoadContext& cx, Apply apply) {
-  const auto at = j.find(key);
+  const auto at = j.find(std::string_view(key));  // a view: the map compares it without measuring it again
   if (at == j.end()) return;
   cx.attempt([&] {
     T value = readAs<T>(*at, key, cx);
@@ -193,7 +196,7 @@ void applyFields(Component& c, const Json& j, LoadContext& cx) {
 }
 
 void applyComponent(GameObject& o, const Json& j, LoadContext& cx, bool merge) {
-  const auto typeKey = j.is_object() ? j.find("type") : j.end();
+  const auto typeKey = j.is_object() ? j.find("type"sv) : j.end();
   if (typeKey == j.end() || !typeKey->is_string()) cx.fail("a component needs a \"type\": " + json::excerpt(j));
   const std::string& typeName = typeKey->get_ref<const std::string&>();
   cx.where.component = typeName;
@@ -215,7 +218,7 @@ void applyComponents(GameObject& o, const Json& list, LoadContext& cx, bool merg
 GameObject* build(const Json& j, Scene& scene, Node* parent, LoadContext& cx);
 
 void buildChildren(const Json& j, Scene& scene, Node* parent, LoadContext& cx) {
-  const auto children = j.find("children");
+  const auto children = j.find("children"sv);
   if (children == j.end()) return;
   if (!children->is_array()) return skip(cx, "\"children\" must be an array");
   for (const Json& child : *children) cx.attempt([&] { build(child, scene, parent, cx); });
@@ -223,9 +226,10 @@ void buildChildren(const Json& j, Scene& scene, Node* parent, LoadContext& cx) {
 
 void applyOverrides(GameObject& root, const Json& j, LoadContext& cx) {
   applyProperties(root, j, cx);
-  if (j.contains("components")) applyComponents(root, j["components"], cx, true);
+  if (const auto components = j.find("components"sv); components != j.end())
+    applyComponents(root, *components, cx, true);
   buildChildren(j, root.scene(), &root.node(), cx);
-  if (!j.contains("overrides")) return;
+  if (!j.contains("overrides"sv)) return;
   if (!j["overrides"].is_object()) return skip(cx, "\"overrides\" maps child paths to object keys");
   const Json& overrides = j["overrides"];
   for (auto it = overrides.begin(); it != overrides.end(); ++it) {
@@ -317,13 +321,13 @@ std::shared_ptr<const Json> readPrefab(const std::string& name, const LoadContex
 }
 
 GameObject* buildPrefab(const Json& j, Scene& scene, Node* parent, LoadContext& cx) {
-  const bool fromModel = j.contains("model");
-  if (fromModel && j.contains("prefab")) cx.fail("an object comes from a prefab or a model, not both");
+  const bool fromModel = j.contains("model"sv);
+  if (fromModel && j.contains("prefab"sv)) cx.fail("an object comes from a prefab or a model, not both");
   const char* key = fromModel ? "model" : "prefab";
   std::string name = readAs<std::string>(j[key], key, cx);
   if (fromModel && !modelPrefabs()) cx.fail("models cannot be read here");
   std::shared_ptr<const Json> prefab =
-      fromModel ? std::make_shared<const Json>(modelPrefabs()(name)) : readPrefab(name, cx);
+      fromModel ? modelPrefabs()(name) : readPrefab(name, cx);
   LoadContext& inner = cx.nest(fromModel ? "models/" + name + ".glb" : "prefabs/" + name + ".json");
   GameObject* root = build(*prefab, scene, parent, inner);
   if (!root) cx.fail("prefab '" + name + "' has no usable root object");
@@ -344,13 +348,13 @@ GameObject* build(const Json& j, Scene& scene, Node* parent, LoadContext& cx) {
   LoadLocation saved = cx.where;
   checkKeys(j, cx);
   GameObject* o = nullptr;
-  if (j.contains("prefab") || j.contains("model")) {
+  if (j.contains("prefab"sv) || j.contains("model"sv)) {
     cx.attempt([&] { o = buildPrefab(j, scene, parent, cx); });
   } else {
     o = &scene.createObject(j.value("name", std::string("GameObject")), parent);
     cx.where.object = o->node().path();
     applyProperties(*o, j, cx, true);
-    if (const auto components = j.find("components"); components != j.end())
+    if (const auto components = j.find("components"sv); components != j.end())
       applyComponents(*o, *components, cx, false);
     buildChildren(j, scene, &o->node(), cx);
   }
@@ -392,7 +396,7 @@ std::unique_ptr<Scene> SceneLoader::parse(const Json& file, const std::string& l
   return scene;
 }
 
-void SceneLoader::setModelPrefabs(std::function<Json(const std::string& name)> source) {
+void SceneLoader::setModelPrefabs(std::function<std::shared_ptr<const Json>(const std::string& name)> source) {
   modelPrefabs() = std::move(source);
 }
 

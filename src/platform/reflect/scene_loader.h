@@ -44,8 +44,9 @@ class SceneLoader {
   /// content, whose scenes must load without one. Off by default.
   static void setStrict(bool strict);
   /// Where {"model": name} objects come from: the prefab's root object for
-  /// the model `name` (the renderer's model reader registers it).
-  static void setModelPrefabs(std::function<Json(const std::string& name)> source);
+  /// the model `name` (the renderer's model reader registers it), made once
+  /// for every instance of that model.
+  static void setModelPrefabs(std::function<std::shared_ptr<const Json>(const std::string& name)> source);
   /// How a load starts reading a model ahead, on a worker, once it sees the
   /// model's name in a "model" key of its scene or prefab files (the renderer's
   /// model reader registers it; `soon`: before what waits already); the build

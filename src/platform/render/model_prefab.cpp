@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "platform/render/model_prefab.h"
 
+#include <memory>
+#include <vector>
+
 #include "platform/reflect/scene_loader.h"
 #include "platform/render/model.h"
 
@@ -28,8 +31,25 @@ nlohmann::json nodeObject(const Model& model, int index) {
   return o;
 }
 
+/// The prefab of each model read, made at its first instance: a model is never
+/// changed once read, and a scene may hold it many times over.
+std::shared_ptr<const nlohmann::json> sharedModelPrefab(const std::string& name) {
+  struct Made {
+    std::weak_ptr<const Model> model;
+    std::shared_ptr<const nlohmann::json> prefab;
+  };
+  static std::vector<Made> made;
+  std::shared_ptr<const Model> model = Model::cache().find(name);
+  std::erase_if(made, [](const Made& m) { return m.model.expired(); });
+  for (const Made& m : made)
+    if (m.model.lock() == model) return m.prefab;
+  auto prefab = std::make_shared<const nlohmann::json>(modelPrefab(*model));
+  made.push_back({model, prefab});
+  return prefab;
+}
+
 const bool registered = [] {
-  SceneLoader::setModelPrefabs([](const std::string& name) { return modelPrefab(*Model::cache().find(name)); });
+  SceneLoader::setModelPrefabs(sharedModelPrefab);
   SceneLoader::setModelPrefetch([](const std::string& name, bool soon) { Model::cache().prefetch(name, soon); });
   return true;
 }();
