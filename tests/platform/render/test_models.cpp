@@ -156,6 +156,28 @@ TEST_F(Models, AModelInstanceIsItsNodeTreeOfObjectsWithTheirRenderers) {
   EXPECT_NEAR(hand.y, 1.4f, 1e-5) << "the arm's tip is raised by its bone";
 }
 
+TEST_F(Models, EveryInstanceOfAModelIsATreeOfItsOwnFromTheModelAsLastRead) {
+  loadScene(R"({"objects": [{"model": "Tiny", "name": "A"},
+                            {"model": "Tiny", "name": "B", "overrides": {"Crate/Lid": {"name": "Hatch"}}}]})");
+  Node& a = GameObject::find("A")->node();
+  Node& b = GameObject::find("B")->node();
+  ASSERT_NE(a.find("Crate/Lid"), nullptr) << "an override of one instance stays in it";
+  ASSERT_NE(b.find("Crate/Hatch"), nullptr);
+  a.find("Root/Hips/Spine/Arm")->setLocalPosition(glm::vec3(7, 0, 0));
+  EXPECT_EQ(b.find("Root/Hips/Spine/Arm")->localPosition(), glm::vec3(0.5f, 0, 0));
+
+  // The model read again from another folder, its lid renamed: new instances follow it.
+  const std::filesystem::path other = dir / "other";
+  std::filesystem::create_directories(other);
+  tiny.gltf.nodes[tiny.node("Lid")].name = "Cover";
+  ASSERT_TRUE(tiny.write(other / "Tiny.glb"));
+  Model::cache().setDirectory(other);
+  loadScene(R"({"objects": [{"model": "Tiny", "name": "C"}]})");
+  Node& c = GameObject::find("C")->node();
+  EXPECT_NE(c.find("Crate/Cover"), nullptr);
+  EXPECT_EQ(c.find("Crate/Lid"), nullptr);
+}
+
 TEST_F(Models, SkinnedMeshesDeepInTheTreeFollowTheirBones) {
   // The shipped Kid keeps its mesh and skeleton under a top node of its own.
   Model::cache().setDirectory(assets::root() / "models");
