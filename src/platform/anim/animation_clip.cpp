@@ -125,23 +125,24 @@ glm::vec3 Curve::sample(float time, std::uint32_t* cursor) const {
   return glm::mix(prev->value, next->value, f);
 }
 
+glm::quat Curve::sampleKeyedRotation(float time, std::uint32_t* cursor) const {
+  if (rotations.empty() || rotations.size() != keys.size()) return eulerDegrees(sample(time, cursor));
+  if (time <= keys.front().time) return rotations.front();
+  if (time >= keys.back().time) return rotations.back();
+  const std::size_t i = keyAfter(time, cursor);
+  float span = keys[i].time - keys[i - 1].time;
+  float f = step ? 0.0f : (span > 0 ? (time - keys[i - 1].time) / span : 1.0f);
+  return spans.size() == keys.size() ? slerpSpan(rotations[i - 1], spans[i], f)
+                                      : glm::slerp(rotations[i - 1], rotations[i], f);
+}
+
 PoseValue Curve::sampleKeys(float time, std::uint32_t* cursor) const {
   PoseValue v;
-  if (!rotations.empty() && rotations.size() == keys.size()) {
-    if (time <= keys.front().time) return v.rot = rotations.front(), v;
-    if (time >= keys.back().time) return v.rot = rotations.back(), v;
-    const std::size_t i = keyAfter(time, cursor);
-    float span = keys[i].time - keys[i - 1].time;
-    float f = step ? 0.0f : (span > 0 ? (time - keys[i - 1].time) / span : 1.0f);
-    v.rot = spans.size() == keys.size() ? slerpSpan(rotations[i - 1], spans[i], f)
-                                         : glm::slerp(rotations[i - 1], rotations[i], f);
+  if (property == CurveProperty::Rotation || (!rotations.empty() && rotations.size() == keys.size())) {
+    v.rot = sampleKeyedRotation(time, cursor);
     return v;
   }
-  glm::vec3 s = sample(time, cursor);
-  if (property == CurveProperty::Rotation)
-    v.rot = eulerDegrees(s);
-  else
-    v.vec = s;
+  v.vec = sample(time, cursor);
   return v;
 }
 

@@ -80,6 +80,10 @@ struct Curve {
   PoseValue samplePose(float time, std::uint32_t* cursor = nullptr) const {
     return constant ? constantPose : sampleKeys(time, cursor);
   }
+  /// samplePose(time, cursor).rot of a rotation curve, without the rest of the value.
+  glm::quat sampleRotation(float time, std::uint32_t* cursor = nullptr) const {
+    return constant ? constantPose.rot : sampleKeyedRotation(time, cursor);
+  }
   float endTime() const { return keys.empty() ? 0.0f : keys.back().time; }
   /// The first key after `time`, which lies strictly between the first and the last key's.
   std::size_t keyAfter(float time, std::uint32_t* cursor) const;
@@ -88,6 +92,7 @@ struct Curve {
 
  private:
   PoseValue sampleKeys(float time, std::uint32_t* cursor) const;
+  glm::quat sampleKeyedRotation(float time, std::uint32_t* cursor) const;
 };
 
 /// A set of curves played together.

@@ -293,10 +293,7 @@ void Animator::startTransition(LayerRun& run, int to, float duration) {
   run.fadeDuration = duration;
 }
 
-void Animator::stepLayer(size_t index, float dt) {
-  const AnimatorLayer& layer = controller_->layers[index];
-  LayerRun& run = layers_[index];
-  float step = dt * speed;
+void Animator::stepLayer(const AnimatorLayer& layer, LayerRun& run, float step) {
   run.time += step * layer.states[run.state].speed;
   if (run.next >= 0) {
     run.nextTime += step * layer.states[run.next].speed;
@@ -308,10 +305,14 @@ void Animator::stepLayer(size_t index, float dt) {
     }
     return;
   }
-  const AnimatorState& current = layer.states[run.state];
   // The conditions read the parameters alone: while they and the state stay,
   // exits without an exit time stay shut.
-  if (run.shutState == run.state && run.shutVersion == valuesVersion_ && !current.timedExits) return;
+  if (run.shutState == run.state && run.shutVersion == valuesVersion_ && !layer.states[run.state].timedExits) return;
+  tryExits(layer, run);
+}
+
+void Animator::tryExits(const AnimatorLayer& layer, LayerRun& run) {
+  const AnimatorState& current = layer.states[run.state];
   float length = current.clip ? current.clip->length : 0.0f;
   float normalized = length > 0 ? run.time / length : 1.0f;
   for (int i : current.exits) {
@@ -373,11 +374,16 @@ bool Animator::sampleMovingKeys() {
   if (state.curvesShareSlots) return false;
   if (!state.clip) return true;
   const float t = sampled_[0].clipTime;
+  const std::vector<Curve>& curves = state.clip->curves;
   for (int k : state.movingCurves) {
     const int slot = state.curveSlots[k];
-    PoseValue& v = pose_[slot];
-    v = state.clip->curves[k].samplePose(t, &fromCursors_[slot]);
-    if (c.slots[slot].property == CurveProperty::Rotation) v.rot = glm::normalize(v.rot);
+    std::uint32_t* cursor = &fromCursors_[slot];
+    // A rotation slot's vec is never read: its rotation alone is sampled.
+    if (c.slots[slot].property == CurveProperty::Rotation)
+      pose_[slot].rot = glm::normalize(curves[k].sampleRotation(t, cursor));
+    else
+      pose_[slot] = curves[k].samplePose(t, cursor);
+    slots_[slot].written = false;
   }
   return true;
 }
@@ -395,7 +401,10 @@ void Animator::samplePose() {
   to_.resize(n);
   fromCursors_.resize(n);
   toCursors_.resize(n);
-  for (size_t s = 0; s < n; ++s) pose_[s] = slots_[s].rest;
+  for (size_t s = 0; s < n; ++s) {
+    pose_[s] = slots_[s].rest;
+    slots_[s].written = false;
+  }
   for (size_t l = 0; l < c.layers.size(); ++l) {
     const LayerRun& run = layers_[l];
     float weight = l == 0 ? 1.0f : run.weight;
@@ -435,21 +444,33 @@ void Animator::samplePose() {
 
 bool Animator::culled() const {
   if (cullingMode == AnimatorCullingMode::AlwaysAnimate || !posed_ || !transformsOnly_) return false;
-  return std::none_of(renderers_.begin(), renderers_.end(), [](const Ref<Renderer>& r) { return r && r->isVisible(); });
+  for (const Ref<Renderer>& r : renderers_)
+    if (const Renderer* renderer = r.get(); renderer && renderer->isVisible()) return false;
+  return true;
 }
 
 void Animator::advance(float dt) {
   if (!controller_) return;
   if (!bound_) bindNodes();
-  for (size_t l = 0; l < layers_.size(); ++l) stepLayer(l, dt);
+  const float step = dt * speed;
+  const AnimatorLayer* layer = controller_->layers.data();
+  for (LayerRun& run : layers_) stepLayer(*layer++, run, step);
   if (culled()) return;
   samplePose();
   posed_ = true;
   // Transforms first; active flags last, since activation runs callbacks
   // that may change this animator (the held controller keeps the data alive).
   const size_t n = std::min(controller_->slots.size(), slots_.size());
-  for (size_t s = 0; s < n; ++s)
-    if (Node* node = slots_[s].node.get()) writeSampled(*node, slots_[s].property, pose_[s]);
+  for (size_t s = 0; s < n; ++s) {
+    SlotBinding& slot = slots_[s];
+    Node* node = slot.node.get();
+    // A value written before to a node nobody has changed since is there still.
+    if (!node || (slot.written && node->changeCount() == slot.changes)) continue;
+    const std::uint32_t before = node->changeCount();
+    writeSampled(*node, slot.property, pose_[s]);
+    slot.changes = node->changeCount();
+    slot.written = slot.changes - before <= 1;  // one change is this write's own; more, a watcher's too
+  }
   if (transformsOnly_) return;
   AnimatorControllerAsset keep = controller_;
   for (size_t s = 0; s < n && s < slots_.size() && keep == controller_; ++s)

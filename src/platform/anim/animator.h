@@ -109,6 +109,9 @@ class Animator : public Component {
     Ref<Node> node;
     PoseValue rest;
     CurveProperty property = CurveProperty::Position;  // the controller slot's, kept beside the node
+    // pose_'s value was written to the node, which has not changed since it counted `changes`.
+    bool written = false;
+    std::uint32_t changes = 0;
   };
   /// What a layer's sampled pose depends on: equal inputs sample equal poses.
   struct SampleInputs {
@@ -135,7 +138,9 @@ class Animator : public Component {
   int resolveState(const std::string& state, int& layer);
   bool conditionsHold(const AnimatorTransition& t) const;
   void startTransition(LayerRun& run, int to, float duration);
-  void stepLayer(size_t index, float dt);
+  /// Runs the layer's clocks `step` seconds on (times the state speeds) and fires the first open exit.
+  void stepLayer(const AnimatorLayer& layer, LayerRun& run, float step);
+  void tryExits(const AnimatorLayer& layer, LayerRun& run);
   void samplePose();
   /// Samples again only the base state's moving curves, when the rest of pose_
   /// stands as the last sample of that state left it; false when it cannot.

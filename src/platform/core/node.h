@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -97,8 +98,11 @@ class Node {
   /// Watches are counted: each watcher adds one and takes it back.
   void addWatch(int delta);
   int watches() const { return watches_; }
+  /// Counts changed() calls: while it stands, the local pose is what it was.
+  std::uint32_t changeCount() const { return changes_; }
   /// Reports the watched nodes of this subtree (after a write that affects them all).
   void changed() {
+    ++changes_;
     invalidate();
     if (watchedBelow_) reportChanged();
   }
@@ -116,6 +120,7 @@ class Node {
   // What every write tests sits beside what it writes; the cached pose comes last.
   int watches_ = 0;       // watchers of this node
   int watchedBelow_ = 0;  // watches in this subtree, this node's included
+  std::uint32_t changes_ = 0;
   // The world pose, valid while !worldDirty_. A dirty node's subtree is dirty too, so
   // marking stops at the first node already marked.
   mutable bool worldDirty_ = true;
