@@ -102,9 +102,8 @@ glm::quat slerpSpan(const glm::quat& x, const Curve::SlerpSpan& s, float a) {
 
 }  // namespace
 
-std::size_t Curve::keyAfter(float time, std::uint32_t* cursor) const {
+std::size_t Curve::findKeyAfter(float time, std::uint32_t* cursor) const {
   auto between = [&](std::size_t i) { return i >= 1 && i < keys.size() && keys[i - 1].time <= time && time < keys[i].time; };
-  if (cursor && between(*cursor)) return *cursor;
   if (cursor && between(*cursor + std::size_t{1})) return ++*cursor;
   auto next = std::upper_bound(keys.begin(), keys.end(), time, [](float t, const CurveKey& k) { return t < k.time; });
   const auto i = static_cast<std::size_t>(next - keys.begin());

@@ -86,11 +86,16 @@ struct Curve {
   }
   float endTime() const { return keys.empty() ? 0.0f : keys.back().time; }
   /// The first key after `time`, which lies strictly between the first and the last key's.
-  std::size_t keyAfter(float time, std::uint32_t* cursor) const;
+  std::size_t keyAfter(float time, std::uint32_t* cursor) const {
+    if (cursor && *cursor >= 1 && *cursor < keys.size() && keys[*cursor - 1].time <= time && time < keys[*cursor].time)
+      return *cursor;  // still between the keys it found last
+    return findKeyAfter(time, cursor);
+  }
 
   static Curve parse(const AssetField& field);
 
  private:
+  std::size_t findKeyAfter(float time, std::uint32_t* cursor) const;
   PoseValue sampleKeys(float time, std::uint32_t* cursor) const;
   glm::quat sampleKeyedRotation(float time, std::uint32_t* cursor) const;
 };

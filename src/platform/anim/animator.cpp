@@ -339,17 +339,17 @@ void Animator::sampleState(const AnimatorState& state, float t, std::vector<Pose
 }
 
 bool Animator::poseIsCurrent() {
-  const AnimatorController& c = *controller_;
   // Compared and stored in place, layer by layer.
   bool current = sampled_.size() == layers_.size();
-  sampled_.resize(layers_.size());
-  for (size_t l = 0; l < layers_.size(); ++l) {
-    const LayerRun& run = layers_[l];
-    const float weight = l == 0 ? 1.0f : run.weight;
+  if (!current) sampled_.resize(layers_.size());
+  const AnimatorLayer* layer = controller_->layers.data();
+  SampleInputs* sampled = sampled_.data();
+  for (const LayerRun& run : layers_) {
+    const float weight = sampled == sampled_.data() ? 1.0f : run.weight;
     SampleInputs in;
     if (weight > 0) {
-      auto clipTime = [&](int state, float time) {
-        const AnimationClip* clip = c.layers[l].states[state].clip.get();
+      auto clipTime = [layer](int state, float time) {
+        const AnimationClip* clip = layer->states[state].clip.get();
         return clip ? clip->clipTime(time) : 0.0f;
       };
       in.state = run.state;
@@ -361,8 +361,9 @@ bool Animator::poseIsCurrent() {
         in.fade = run.fade / run.fadeDuration;
       }
     }
-    if (!(sampled_[l] == in)) current = false;
-    sampled_[l] = in;  // sampling reads the clip times from here
+    if (!(*sampled == in)) current = false;
+    *sampled++ = in;  // sampling reads the clip times from here
+    ++layer;
   }
   return current;
 }
