@@ -341,6 +341,54 @@ TEST_F(AnimatorTest, AHeldRotationTellsTheWatchersNothingAndIsPutBackExactly) {
   Node::setChangeHook(nullptr);
 }
 
+TEST_F(AnimatorTest, AStillKeyOfAMovingClipIsPutBackAfterGameCodeMovesIt) {
+  // Wave moves the body and holds the arm: only the body is sampled again each frame.
+  const char* json = R"({
+    "layers": [{"name": "Base", "states": [{"name": "Wave", "clip": {"length": 1, "loop": true, "curves": [
+      {"path": "Arm", "property": "rotation", "keys": [[0, 0, 30, 0], [1, 0, 30, 0]]},
+      {"path": "Body", "property": "position", "keys": [[0, 0, 0, 0], [1, 8, 0, 0]]}]}}]}]})";
+  GameObject& hero = GameObject::create("Hero");
+  Node& body = GameObject::create("Body", &hero.node()).node();
+  Node& arm = GameObject::create("Arm", &hero.node()).node();
+  hero.addComponent<Animator>().setController(parseController(json));
+  frames(2);
+  const glm::quat waving = arm.localRotation();
+  arm.setLocalRotation(eulerDegrees({0, 10, 0}));  // game code turns the held arm
+  frames(1);
+  EXPECT_EQ(arm.localRotation(), waving);
+  EXPECT_NEAR(body.localPosition().x, 3.0f, 1e-4f);
+}
+
+/// Moves the watched node once when told of a change (as a watcher reacting to a pose write might).
+struct NudgeOnce {
+  static bool& armed() {
+    static bool on = false;
+    return on;
+  }
+  static void hook(Node& node) {
+    if (!armed()) return;
+    armed() = false;
+    node.setLocalPosition({0, 9, 0});
+  }
+};
+
+TEST_F(AnimatorTest, APoseAWatcherChangesAsItIsWrittenIsPutBackTheNextFrame) {
+  const char* json = R"({"layers": [{"name": "Base", "states": [{"name": "Hold",
+    "clip": {"curves": [{"path": "Body", "property": "position", "keys": [[0, 0, 0, 20]]}]}}]}]})";
+  GameObject& hero = GameObject::create("Hero");
+  Node& body = GameObject::create("Body", &hero.node()).node();
+  hero.addComponent<Animator>().setController(parseController(json));
+  Node::setChangeHook(&NudgeOnce::hook);
+  body.addWatch(1);
+  NudgeOnce::armed() = true;
+  frames(1);
+  EXPECT_EQ(body.localPosition(), glm::vec3(0, 9, 0)) << "the watcher moved the body after the write";
+  frames(1);
+  EXPECT_EQ(body.localPosition(), glm::vec3(0, 0, 20));
+  body.addWatch(-1);
+  Node::setChangeHook(nullptr);
+}
+
 TEST_F(AnimatorTest, LayerWeightsAreClampedAndUnknownLayersWarn) {
   Animator& a = makeHero();
   EXPECT_EQ(a.layerCount(), 2);

@@ -108,6 +108,40 @@ TEST(CurveSampling, ACursorFindsTheKeysASearchFinds) {
   }
 }
 
+TEST(CurveSampling, ARotationSampledAloneIsThePoseRotationToTheBit) {
+  const glm::quat a = glm::normalize(glm::quat(0.9f, 0.1f, 0.3f, -0.2f));
+  const glm::quat b = a * glm::angleAxis(glm::radians(70.0f), glm::vec3(0, 1, 0));
+  Curve unsealed;
+  unsealed.property = CurveProperty::Rotation;
+  unsealed.keys = {{0, glm::vec3(0)}, {0.5f, glm::vec3(0)}, {1, glm::vec3(0)}};
+  unsealed.rotations = {a, b, a};
+  Curve euler = positionCurve({{10, -20, 170}, {40, 5, 90}, {0, 0, 0}});
+  euler.property = CurveProperty::Rotation;
+  euler.seal();
+  Curve constantEuler = positionCurve({{10, -20, 170}, {10, -20, 170}});
+  constantEuler.property = CurveProperty::Rotation;
+  constantEuler.seal();
+  Curve stepped = rotationCurve({a, b, a});
+  stepped.step = true;
+  const struct {
+    const char* what;
+    Curve curve;
+  } cases[] = {
+      {"sealed keys", rotationCurve({a, b, -a})}, {"unsealed keys", unsealed}, {"Euler keys", euler},
+      {"one value", rotationCurve({a, a})},       {"one Euler value", constantEuler}, {"held keys", stepped},
+  };
+  const float times[] = {-1.0f, 0.0f, 0.1f, 0.37f, 0.5f, 0.61f, 0.99f, 1.0f, 4.0f, 0.2f};
+  for (const auto& c : cases) {
+    std::uint32_t cursor = 0;
+    for (float t : times) {
+      SCOPED_TRACE(std::string(c.what) + " at " + std::to_string(t));
+      const glm::quat want = c.curve.samplePose(t).rot;
+      EXPECT_EQ(c.curve.sampleRotation(t), want);
+      EXPECT_EQ(c.curve.sampleRotation(t, &cursor), want);
+    }
+  }
+}
+
 TEST(CurveSampling, AnUnsealedCurveSamplesItsKeys) {
   Curve c;
   c.property = CurveProperty::Position;
