@@ -299,10 +299,10 @@ void readAhead(const NamedAssets& assets, bool nested) {
 std::shared_ptr<const Json> readPrefab(const std::string& name, const LoadContext& cx) {
   const std::string file = "prefabs/" + name + ".json";
   for (const LoadContext* c = &cx; c; c = c->outer) {
-    if (c->where.file != file) continue;
+    if (c->where.file.str() != file) continue;
     // The chain of files that led back here, outermost first.
     std::string chain = file;
-    for (const LoadContext* d = &cx; d != c->outer; d = d->outer) chain = d->where.file + " -> " + chain;
+    for (const LoadContext* d = &cx; d != c->outer; d = d->outer) chain = d->where.file.str() + " -> " + chain;
     throw RefusedFile(cx.where.describe() + ": prefab '" + name + "' contains itself (" + chain + ")");
   }
   std::shared_ptr<const PrefabFile> read;
