@@ -89,17 +89,13 @@ std::shared_ptr<const ColliderMesh> MeshCollider::mesh() const {
 std::shared_ptr<const ColliderMesh> MeshCollider::modelMesh() const {
   const auto* r = gameObject().getComponent<MeshRenderer>();
   if (!r || !r->model) return nullptr;
-  if (fromModel_ && modelKey_ == r->model.get() && nodeKey_ == r->modelNode() && subtreeKey_ == r->subtree)
-    return fromModel_;
-  auto mesh = std::make_shared<ColliderMesh>();
-  r->model->visitMeshes(r->modelNode(), r->subtree, [&](const ModelMesh& m, const glm::mat4& relative) {
-    auto base = static_cast<std::uint32_t>(mesh->vertices.size());
-    for (const MeshVertex& v : m.data.vertices) mesh->vertices.push_back(glm::vec3(relative * glm::vec4(v.position, 1)));
-    for (std::uint32_t i : m.data.indices) mesh->indices.push_back(base + i);
-  });
-  fromModel_ = std::move(mesh);
-  modelKey_ = r->model.get();
-  nodeKey_ = r->modelNode();
+  const int node = r->modelNode();
+  // By owner, not address: another model read where a freed one was is another model.
+  const bool sameModel = !modelKey_.owner_before(r->model) && !r->model.owner_before(modelKey_);
+  if (fromModel_ && sameModel && nodeKey_ == node && subtreeKey_ == r->subtree) return fromModel_;
+  fromModel_ = sharedModelMesh(r->model, node, r->subtree);
+  modelKey_ = r->model;
+  nodeKey_ = node;
   subtreeKey_ = r->subtree;
   return fromModel_;
 }

@@ -8,6 +8,8 @@
 
 namespace tp {
 
+class Model;
+
 /// A box of `size` (full edge lengths) around `center`, in the node's local space.
 class BoxCollider : public Collider {
  public:
@@ -68,7 +70,7 @@ class MeshCollider : public Collider {
   // The renderer's model mesh, rebuilt when the renderer draws something else.
   std::shared_ptr<const ColliderMesh> modelMesh() const;
   mutable std::shared_ptr<const ColliderMesh> fromModel_;
-  mutable const void* modelKey_ = nullptr;
+  mutable std::weak_ptr<const Model> modelKey_;
   mutable int nodeKey_ = -1;
   mutable bool subtreeKey_ = true;
 };
