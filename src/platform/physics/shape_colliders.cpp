@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/physics/shape_colliders.h"
 
+#include <typeinfo>
+
 #include "platform/core/game_object.h"
 #include "platform/core/node.h"
 #include "platform/core/scene.h"
@@ -129,7 +131,11 @@ const bool treesBuiltAhead = [] {
   SceneLoader::addBuiltHook([](const Scene& scene) {
     std::vector<std::pair<std::shared_ptr<const ColliderMesh>, glm::vec3>> wanted;
     for (GameObject* o : scene.allObjects())
-      for (MeshCollider* c : o->getComponents<MeshCollider>()) {
+      for (const auto& component : o->components()) {
+        // MeshCollider is final, so its exact type finds every one without a cast per component.
+        const Component& any = *component;
+        if (typeid(any) != typeid(MeshCollider) || any.isDestroyed()) continue;
+        const auto* c = static_cast<const MeshCollider*>(&any);
         if (!c->enabled() || c->convex || !activeWithItsParents(*o)) continue;
         ShapeDesc d = c->shape();
         d.scale = c->node().lossyScale();

@@ -45,12 +45,13 @@ class CapsuleCollider : public Collider {
 /// the mesh source when one is set, or else from the model that the object's
 /// MeshRenderer draws (its node, with the subtree when the renderer draws it),
 /// so furniture collides and blocks sight as drawn.
-class MeshCollider : public Collider {
+class MeshCollider final : public Collider {
  public:
   bool convex = false;
   std::vector<glm::vec3> vertices;
   std::vector<int> indices;
 
+  /// The mesh is not changed afterwards: other triangles are another mesh.
   void setMesh(std::shared_ptr<const ColliderMesh> mesh) { mesh_ = std::move(mesh); }
   std::shared_ptr<const ColliderMesh> mesh() const;
   ShapeDesc shape() const override;
