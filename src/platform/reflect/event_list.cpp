@@ -99,7 +99,9 @@ EventList::Call resolveCall(const std::shared_ptr<const Json>& held, LoadContext
   const Json& wiring = *held;
   if (!wiring.is_object() || !wiring.contains("op") || !wiring["op"].is_string())
     LoadContext::failAt(at, "a call needs \"target\" and \"op\": " + json::excerpt(wiring));
-  GameObject* target = cx.resolveObject(wiring.value("target", Json()), at);
+  static const Json none;
+  const auto targetKey = wiring.find("target");
+  GameObject* target = cx.resolveObject(targetKey != wiring.end() ? *targetKey : none, at);
   if (!target) LoadContext::failAt(at, "a call needs a target: " + json::excerpt(wiring));
   std::string op = wiring["op"].get<std::string>();
   bool dynamic = wiring.value("dynamic", false);

@@ -10,8 +10,8 @@
 namespace tp {
 
 std::string LoadLocation::describe() const {
-  std::string out = file;
-  if (!object.empty()) out += ": object '" + object + "'";
+  std::string out = file.str();
+  if (!object.empty()) out += ": object '" + object.str() + "'";
   if (!component.empty()) out += ", component " + component;
   if (!field.empty()) out += ", field '" + field + "'";
   return out;

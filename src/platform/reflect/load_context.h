@@ -28,10 +28,27 @@ class RefusedFile : public LoadError {
   using LoadError::LoadError;
 };
 
-/// Where the loader is, for error messages.
+/// Text that is copied far more often than it is read: copies share one string.
+class SharedText {
+ public:
+  SharedText() = default;
+  SharedText(std::string text)  // NOLINT: assigned from strings throughout the loader
+      : text_(text.empty() ? nullptr : std::make_shared<const std::string>(std::move(text))) {}
+  [[nodiscard]] const std::string& str() const {
+    static const std::string none;
+    return text_ ? *text_ : none;
+  }
+  [[nodiscard]] bool empty() const { return !text_; }
+
+ private:
+  std::shared_ptr<const std::string> text_;
+};
+
+/// Where the loader is, for error messages. Saved and put back around every
+/// step of a load; the file and object path are shared, not copied.
 struct LoadLocation {
-  std::string file;
-  std::string object;
+  SharedText file;
+  SharedText object;
   std::string component;
   std::string field;
   std::string describe() const;
@@ -95,7 +112,8 @@ class LoadContext {
  private:
   struct Mark {
     std::size_t fixups, nested;
-    std::string object, component, field;
+    SharedText object;
+    std::string component, field;
   };
   /// After a step failed: rethrows when strict, else reports it and undoes the step.
   void skipped(const LoadError& e, const Mark& mark);

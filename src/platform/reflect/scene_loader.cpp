@@ -139,12 +139,31 @@ T readAs(const Json& j, const char* field, LoadContext& cx) {
   return value;
 }
 
-/// Reads the object key `key`, if present, and hands it to `apply`; a bad
+/// An object's property keys, found in one walk over its keys.
+struct PropertyKeys {
+  enum { Name, Tag, Layer, Active, Position, Rotation, Scale, Id, Count };
+  static constexpr std::string_view kNames[Count] = {"name",     "tag",      "layer", "active",
+                                                     "position", "rotation", "scale", "id"};
+  const Json* at[Count] = {};
+
+  explicit PropertyKeys(const Json& j) {
+    if (!j.is_object()) return;
+    for (auto it = j.begin(); it != j.end(); ++it)
+      for (int k = 0; k < Count; ++k)
+        if (it.key() == kNames[k]) {
+          at[k] = &it.value();
+          break;
+        }
+  }
+};
+
+/// Reads property `k` of the object, if present, and hands it to `apply`; a bad
 /// value skips that key only.
 template <class T, class Apply>
-void readKey(const Json& j, const char* key, LoadContext& cx, Apply apply) {
-  const auto at = j.find(std::string_view(key));  // a view: the map compares it without measuring it again
-  if (at == j.end()) return;
+void readKey(const PropertyKeys& keys, int k, LoadContext& cx, Apply apply) {
+  const Json* at = keys.at[k];
+  if (!at) return;
+  const char* key = PropertyKeys::kNames[k].data();
   cx.attempt([&] {
     T value = readAs<T>(*at, key, cx);
     cx.where.field = key;
@@ -155,21 +174,24 @@ void readKey(const Json& j, const char* key, LoadContext& cx, Apply apply) {
 
 /// `pathSet`: cx.where.object already holds the object's path as it is now.
 void applyProperties(GameObject& o, const Json& j, LoadContext& cx, bool pathSet = false) {
-  readKey<std::string>(j, "name", cx, [&](const std::string& name) {
+  const PropertyKeys keys(j);
+  readKey<std::string>(keys, PropertyKeys::Name, cx, [&](const std::string& name) {
     pathSet = pathSet && name == o.name();
     o.setName(name);
   });
   if (!pathSet) cx.where.object = o.node().path();
-  readKey<std::string>(j, "tag", cx, [&](const std::string& tag) { o.setTag(tag); });
-  readKey<int>(j, "layer", cx, [&](int layer) {
+  readKey<std::string>(keys, PropertyKeys::Tag, cx, [&](const std::string& tag) { o.setTag(tag); });
+  readKey<int>(keys, PropertyKeys::Layer, cx, [&](int layer) {
     if (layer < 0 || layer > 31) cx.fail("layer " + std::to_string(layer) + " is outside 0..31");
     o.setLayer(layer);
   });
-  readKey<bool>(j, "active", cx, [&](bool active) { o.setActive(active); });
-  readKey<glm::vec3>(j, "position", cx, [&](glm::vec3 p) { o.node().setLocalPosition(p); });
-  readKey<glm::quat>(j, "rotation", cx, [&](glm::quat q) { o.node().setLocalRotation(q); });
-  readKey<glm::vec3>(j, "scale", cx, [&](glm::vec3 s) { o.node().setLocalScale(s); });
-  readKey<std::string>(j, "id", cx, [&](const std::string& id) {
+  readKey<bool>(keys, PropertyKeys::Active, cx, [&](bool active) { o.setActive(active); });
+  readKey<glm::vec3>(keys, PropertyKeys::Position, cx,
+                     [&](glm::vec3 p) { o.node().setLocalPosition(p); });
+  readKey<glm::quat>(keys, PropertyKeys::Rotation, cx,
+                     [&](glm::quat q) { o.node().setLocalRotation(q); });
+  readKey<glm::vec3>(keys, PropertyKeys::Scale, cx, [&](glm::vec3 s) { o.node().setLocalScale(s); });
+  readKey<std::string>(keys, PropertyKeys::Id, cx, [&](const std::string& id) {
     if (!cx.ids.emplace(id, &o).second) cx.fail("id '" + id + "' is used twice");
     o.setFileId(id);
   });
@@ -299,10 +321,10 @@ void readAhead(const NamedAssets& assets, bool nested) {
 std::shared_ptr<const Json> readPrefab(const std::string& name, const LoadContext& cx) {
   const std::string file = "prefabs/" + name + ".json";
   for (const LoadContext* c = &cx; c; c = c->outer) {
-    if (c->where.file != file) continue;
+    if (c->where.file.str() != file) continue;
     // The chain of files that led back here, outermost first.
     std::string chain = file;
-    for (const LoadContext* d = &cx; d != c->outer; d = d->outer) chain = d->where.file + " -> " + chain;
+    for (const LoadContext* d = &cx; d != c->outer; d = d->outer) chain = d->where.file.str() + " -> " + chain;
     throw RefusedFile(cx.where.describe() + ": prefab '" + name + "' contains itself (" + chain + ")");
   }
   std::shared_ptr<const PrefabFile> read;

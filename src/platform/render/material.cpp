@@ -111,7 +111,7 @@ bool parseVec2(const nlohmann::json& j, glm::vec2& out) {
 
 }  // namespace
 
-void Material::apply(const nlohmann::json& j, const std::string& where) {
+void Material::apply(const nlohmann::json& j, const std::function<std::string()>& where) {
   for (auto& [key, value] : j.items()) {
     bool ok = true;
     if (key == "color") {
@@ -133,10 +133,10 @@ void Material::apply(const nlohmann::json& j, const std::string& where) {
       ok = value.is_string();
       if (ok) name_ = value.get<std::string>();
     } else {
-      warning("material '" + name_ + "': unknown key '" + key + "' in " + where);
+      warning("material '" + name_ + "': unknown key '" + key + "' in " + where());
       continue;
     }
-    if (!ok) error("material '" + name_ + "': bad value for '" + key + "' in " + where);
+    if (!ok) error("material '" + name_ + "': bad value for '" + key + "' in " + where());
   }
 }
 
@@ -157,7 +157,7 @@ void Codec<std::shared_ptr<Material>>::read(const Json& j, std::shared_ptr<Mater
   }
   if (!j.is_object()) cx.fail("expected a material name or description, got " + json::excerpt(j));
   v = std::make_shared<Material>(j.value("name", std::string("Material")));
-  v->apply(j, cx.where.describe());
+  v->apply(j, [&] { return cx.where.describe(); });
 }
 
 Json Codec<std::shared_ptr<Material>>::write(const std::shared_ptr<Material>& v, SaveContext&) {
@@ -188,7 +188,7 @@ std::shared_ptr<Material> readMaterial(const std::string& name, const std::files
   }
   if (!j.is_object()) return standIn("is not a JSON object: " + file.string());
 
-  material->apply(j, file.string());
+  material->apply(j, [&] { return file.string(); });
   return material;
 }
 

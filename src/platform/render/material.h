@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -66,8 +67,8 @@ class Material {
   static AssetCache<Material>& cache();
 
   /// Applies the keys of a material description (the file format above) to
-  /// this material; `where` names the source in log lines.
-  void apply(const nlohmann::json& description, const std::string& where);
+  /// this material; `where` names the source in log lines (asked only for one).
+  void apply(const nlohmann::json& description, const std::function<std::string()>& where);
   /// The description of this material's main properties, in the same format.
   nlohmann::json describe() const;
 
