@@ -4,13 +4,69 @@
 #include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <string_view>
 #include <unordered_map>
 
 #include "platform/core/background_job.h"
+#include "platform/render/model.h"
 
 namespace tp {
 namespace {
+
+/// An object's address and up to three words more (a node, a scale).
+struct ObjectKey {
+  const void* object = nullptr;
+  std::uint32_t words[3] = {0, 0, 0};
+  bool operator==(const ObjectKey&) const = default;
+};
+
+struct ObjectKeyHash {
+  std::size_t operator()(const ObjectKey& k) const {
+    std::size_t h = std::hash<const void*>{}(k.object);
+    for (const std::uint32_t w : k.words) h = (h ^ w) * 0x100000001b3ull;
+    return h;
+  }
+};
+
+ObjectKey shapeKey(const ColliderMesh& mesh, glm::vec3 scale) {
+  return {&mesh, {std::bit_cast<std::uint32_t>(scale.x), std::bit_cast<std::uint32_t>(scale.y),
+                  std::bit_cast<std::uint32_t>(scale.z)}};
+}
+
+/// What was made for an object, found again by it while it lives. Each entry also
+/// holds a weak reference to its object, so that one freed and another made at the
+/// same address never finds what was made for the first.
+template <class Value>
+class ByObject {
+ public:
+  template <class T>
+  Value* find(const ObjectKey& key, const std::shared_ptr<T>& object) {
+    auto it = entries_.find(key);
+    if (it == entries_.end() || it->second.object.owner_before(object) || object.owner_before(it->second.object))
+      return nullptr;
+    return &it->second.value;
+  }
+  template <class T>
+  Value& put(const ObjectKey& key, const std::shared_ptr<T>& object, Value value) {
+    if (entries_.size() >= pruneAt_) {
+      std::erase_if(entries_, [](const auto& e) { return e.second.object.expired(); });
+      pruneAt_ = std::max<std::size_t>(64, 2 * entries_.size());
+    }
+    return entries_.insert_or_assign(key, Entry{object, std::move(value)}).first->second.value;
+  }
+  void clear() { entries_.clear(); }
+
+ private:
+  struct Entry {
+    std::weak_ptr<const void> object;
+    Value value;
+  };
+  std::unordered_map<ObjectKey, Entry, ObjectKeyHash> entries_;
+  std::size_t pruneAt_ = 64;
+};
 
 std::size_t meshKey(const std::vector<btScalar>& vertices, const std::vector<int>& indices) {
   const auto bytes = [](const auto& v) {
@@ -62,11 +118,21 @@ struct Ahead {
   std::shared_ptr<BackgroundJob> build;
 };
 
+/// Where a mesh at a scale finds the tree built ahead for it: the triangles' key and the tree.
+struct AheadFor {
+  std::size_t key = 0;
+  std::weak_ptr<const MeshShapeData> mesh;
+};
+
 /// Meshes by their scaled triangles, so that a collider never gets another mesh's tree:
-/// those held by colliders, and those built ahead that no collider has taken yet.
+/// those held by colliders, and those built ahead that no collider has taken yet. Each
+/// ColliderMesh at a scale finds again, without copying and comparing its triangles,
+/// the tree it got or the one being built ahead for it.
 struct Meshes {
   std::unordered_map<std::size_t, std::vector<std::weak_ptr<const MeshShapeData>>> held;
   std::unordered_map<std::size_t, std::vector<Ahead>> ahead;
+  ByObject<std::weak_ptr<const MeshShapeData>> heldFor;
+  ByObject<AheadFor> aheadFor;
 
   std::shared_ptr<const MeshShapeData> findHeld(std::size_t key, const MeshShapeData& m) {
     auto& bucket = held[key];
@@ -81,6 +147,24 @@ struct Meshes {
       return a.mesh->vertices == m.vertices && a.mesh->indices == m.indices;
     });
   }
+  /// The tree being built ahead for `mesh` at `scale`, found by the mesh and taken; or null.
+  std::shared_ptr<MeshShapeData> takeAheadFor(const std::shared_ptr<const ColliderMesh>& mesh, glm::vec3 scale) {
+    const AheadFor* a = aheadFor.find(shapeKey(*mesh, scale), mesh);
+    if (!a) return nullptr;
+    const std::size_t key = a->key;
+    const std::shared_ptr<const MeshShapeData> m = a->mesh.lock();
+    auto& bucket = ahead[key];
+    const auto it = std::find_if(bucket.begin(), bucket.end(), [&](const Ahead& b) { return m && b.mesh == m; });
+    return it == bucket.end() ? nullptr : take(key, it);
+  }
+  /// Waits for a tree built ahead and hands it over to the colliders.
+  std::shared_ptr<MeshShapeData> take(std::size_t key, std::vector<Ahead>::iterator it) {
+    Ahead a = std::move(*it);
+    ahead[key].erase(it);
+    a.build->finish();
+    held[key].push_back(a.mesh);
+    return std::move(a.mesh);
+  }
 };
 
 Meshes& meshes() {
@@ -90,39 +174,88 @@ Meshes& meshes() {
 
 }  // namespace
 
+std::shared_ptr<const ColliderMesh> sharedModelMesh(const std::shared_ptr<const Model>& model, int node, bool subtree) {
+  static ByObject<std::weak_ptr<const ColliderMesh>> made;
+  const ObjectKey key{model.get(), {static_cast<std::uint32_t>(node), subtree ? 1u : 0u, 0}};
+  if (const auto* m = made.find(key, model))
+    if (auto mesh = m->lock()) return mesh;
+  auto mesh = std::make_shared<ColliderMesh>();
+  model->visitMeshes(node, subtree, [&](const ModelMesh& m, const glm::mat4& relative) {
+    auto base = static_cast<std::uint32_t>(mesh->vertices.size());
+    for (const MeshVertex& v : m.data.vertices) mesh->vertices.push_back(glm::vec3(relative * glm::vec4(v.position, 1)));
+    for (std::uint32_t i : m.data.indices) mesh->indices.push_back(base + i);
+  });
+  made.put(key, model, std::weak_ptr<const ColliderMesh>(mesh));
+  return mesh;
+}
+
+const std::string& meshContentProblem(const std::shared_ptr<const ColliderMesh>& mesh) {
+  static ByObject<std::string> found;
+  const ObjectKey key{mesh.get()};
+  if (const std::string* p = found.find(key, mesh)) return *p;
+  const ColliderMesh& m = *mesh;
+  std::string problem;
+  const auto finite = [](const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); };
+  if (auto i = std::find_if(m.indices.begin(), m.indices.end(), [&](auto j) { return j >= m.vertices.size(); });
+      i != m.indices.end())
+    problem = "mesh index " + std::to_string(*i) + " is out of range";
+  else if (!std::all_of(m.vertices.begin(), m.vertices.end(), finite))
+    problem = "mesh vertex is not a number";
+  return found.put(key, mesh, std::move(problem));
+}
+
 std::shared_ptr<const MeshShapeData> sharedMeshShape(const std::shared_ptr<const ColliderMesh>& mesh, glm::vec3 scale) {
-  std::shared_ptr<MeshShapeData> m = scaledTriangles(*mesh, scale);
-  const std::size_t key = meshKey(m->vertices, m->indices);
-  if (auto held = meshes().findHeld(key, *m)) return held;
-  auto& bucket = meshes().ahead[key];
-  if (auto it = meshes().findAhead(key, *m); it != bucket.end()) {
-    Ahead a = std::move(*it);
-    bucket.erase(it);
-    a.build->finish();
-    m = std::move(a.mesh);
-  } else {
-    buildTree(*m);
+  Meshes& all = meshes();
+  const ObjectKey byMesh = shapeKey(*mesh, scale);
+  if (const auto* h = all.heldFor.find(byMesh, mesh))
+    if (auto held = h->lock()) return held;
+  std::shared_ptr<const MeshShapeData> got = all.takeAheadFor(mesh, scale);
+  if (!got) {
+    std::shared_ptr<MeshShapeData> m = scaledTriangles(*mesh, scale);
+    const std::size_t key = meshKey(m->vertices, m->indices);
+    if (auto held = all.findHeld(key, *m)) {
+      got = std::move(held);
+    } else if (auto it = all.findAhead(key, *m); it != all.ahead[key].end()) {
+      got = all.take(key, it);
+    } else {
+      buildTree(*m);
+      all.held[key].push_back(m);
+      got = std::move(m);
+    }
   }
-  meshes().held[key].push_back(m);
-  return m;
+  all.heldFor.put(byMesh, mesh, std::weak_ptr<const MeshShapeData>(got));
+  return got;
 }
 
 void buildMeshShapesAhead(const std::vector<std::pair<std::shared_ptr<const ColliderMesh>, glm::vec3>>& wanted) {
-  for (auto& [key, bucket] : meshes().ahead)
+  Meshes& all = meshes();
+  for (auto& [key, bucket] : all.ahead)
     for (Ahead& a : bucket) a.build->cancel();
-  for (auto& [key, bucket] : meshes().ahead)
+  for (auto& [key, bucket] : all.ahead)
     for (Ahead& a : bucket) a.build->finish();
-  meshes().ahead.clear();
+  all.ahead.clear();
+  all.aheadFor.clear();
   for (const auto& [mesh, scale] : wanted) {
     if (!mesh) continue;
+    const ObjectKey byMesh = shapeKey(*mesh, scale);
+    if (const auto* h = all.heldFor.find(byMesh, mesh); h && !h->expired()) continue;
+    if (all.aheadFor.find(byMesh, mesh)) continue;  // asked for twice in this scene
     std::shared_ptr<MeshShapeData> m = scaledTriangles(*mesh, scale);
     const std::size_t key = meshKey(m->vertices, m->indices);
-    if (meshes().findHeld(key, *m) || meshes().findAhead(key, *m) != meshes().ahead[key].end()) continue;
+    if (auto held = all.findHeld(key, *m)) {
+      all.heldFor.put(byMesh, mesh, std::weak_ptr<const MeshShapeData>(held));
+      continue;
+    }
+    if (auto it = all.findAhead(key, *m); it != all.ahead[key].end()) {
+      all.aheadFor.put(byMesh, mesh, AheadFor{key, it->mesh});
+      continue;
+    }
     auto build = std::make_shared<BackgroundTask<bool>>([m] {
       buildTree(*m);
       return true;
     });
-    meshes().ahead[key].push_back({m, build});
+    all.ahead[key].push_back({m, build});
+    all.aheadFor.put(byMesh, mesh, AheadFor{key, m});
     startInBackground(build);
   }
 }

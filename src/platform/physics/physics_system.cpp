@@ -305,16 +305,30 @@ void PhysicsSystem::fixedStep(double dt) {
   dispatch2D();
 }
 
+// Whether a component of the collider's object, or of its body's, has the callback.
+bool PhysicsSystem::heard(const Collider& c, unsigned char callback) const {
+  if (hearsTrigger(c.gameObject(), callback)) return true;
+  const Rigidbody* r = bodyCarrying(c);
+  return r && &r->gameObject() != &c.gameObject() && hearsTrigger(r->gameObject(), callback);
+}
+
 void PhysicsSystem::dispatch3D() {
-  const std::vector<ContactEvent> events = world_.contactEvents();
+  // A copy, as callbacks may change the world, in storage kept from step to step
+  // (taken, so that a dispatch from inside a callback cannot write into it).
+  std::vector<ContactEvent> events = std::move(dispatching_);
+  const std::vector<ContactEvent>& ended = world_.contactEvents();
+  events.assign(ended.begin(), ended.end());
   for (const ContactEvent& e : events) {
-    Ref<Collider> a(colliderOf(e.a));
-    Ref<Collider> b(colliderOf(e.b));
-    if (!a || !b) continue;
+    Collider* ca = colliderOf(e.a);
+    Collider* cb = colliderOf(e.b);
+    if (!ca || !cb) continue;
     const char* name = callbackName(e.phase, false);
     const unsigned char bit = callbackBit(e.phase, false);
     // Checked once per contact: both sides hear it, unless a collider is destroyed meanwhile.
-    if (a->worldId() != e.a || b->worldId() != e.b) continue;
+    if (ca->worldId() != e.a || cb->worldId() != e.b) continue;
+    if (!heard(*ca, bit) && !heard(*cb, bit)) continue;  // most contacts: nobody listens
+    Ref<Collider> a(ca);
+    Ref<Collider> b(cb);
     auto live = [&] { return a && b; };
     auto side = [&](Collider& self, Ref<Collider> other) {
       // The collider's object, then its body's when that is another one.
@@ -336,6 +350,7 @@ void PhysicsSystem::dispatch3D() {
     side(*a, b);
     if (live()) side(*b, a);
   }
+  dispatching_ = std::move(events);
 }
 
 void PhysicsSystem::dispatch2D() {

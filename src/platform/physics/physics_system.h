@@ -83,6 +83,7 @@ class PhysicsSystem : public EngineSystem {
   void dispatch2D();
   Rigidbody* enclosingBody(const Collider& collider) const;
   Rigidbody* bodyCarrying(const Collider& collider) const;
+  bool heard(const Collider& collider, unsigned char callback) const;
   bool ridesOwnBody(const Collider& collider) const;
   static void noteShapeProblem(Collider& collider, const std::string& problem);  // logs a new one  // as Collider::attachedRigidbody
   void indexBodies();
@@ -95,6 +96,7 @@ class PhysicsSystem : public EngineSystem {
   BodyId writingBack_;                  // the body whose pose goes to its node now
   std::vector<Ref<Collider>> due_;      // the ones being synced now
   std::vector<Collider2D*> colliders2D_;
+  std::vector<ContactEvent> dispatching_;  // storage for dispatch3D's copy of the step's events
   std::uint64_t next2DSerial_ = 1;
   std::uint64_t nextOrder_ = 1;
   struct Impl2D;

@@ -84,10 +84,7 @@ std::string shapeProblem(const ShapeDesc& d) {
       } else if (m.indices.size() < 3 || m.indices.size() % 3 != 0) {
         return "mesh has " + std::to_string(m.indices.size()) + " indices, not whole triangles";
       }
-      for (auto i : m.indices)
-        if (i >= m.vertices.size()) return "mesh index " + std::to_string(i) + " is out of range";
-      for (const auto& v : m.vertices)
-        if (!finite(v)) return "mesh vertex is not a number";
+      if (const std::string& p = meshContentProblem(d.mesh); !p.empty()) return p;
       const glm::vec3 s = absScale(d);
       if (s.x <= 0 || s.y <= 0 || s.z <= 0) return "mesh scale " + describe(d.scale) + " is degenerate";
       return {};

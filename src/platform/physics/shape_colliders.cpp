@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/physics/shape_colliders.h"
 
+#include <typeinfo>
+
 #include "platform/core/game_object.h"
 #include "platform/core/node.h"
 #include "platform/core/scene.h"
@@ -89,17 +91,13 @@ std::shared_ptr<const ColliderMesh> MeshCollider::mesh() const {
 std::shared_ptr<const ColliderMesh> MeshCollider::modelMesh() const {
   const auto* r = gameObject().getComponent<MeshRenderer>();
   if (!r || !r->model) return nullptr;
-  if (fromModel_ && modelKey_ == r->model.get() && nodeKey_ == r->modelNode() && subtreeKey_ == r->subtree)
-    return fromModel_;
-  auto mesh = std::make_shared<ColliderMesh>();
-  r->model->visitMeshes(r->modelNode(), r->subtree, [&](const ModelMesh& m, const glm::mat4& relative) {
-    auto base = static_cast<std::uint32_t>(mesh->vertices.size());
-    for (const MeshVertex& v : m.data.vertices) mesh->vertices.push_back(glm::vec3(relative * glm::vec4(v.position, 1)));
-    for (std::uint32_t i : m.data.indices) mesh->indices.push_back(base + i);
-  });
-  fromModel_ = std::move(mesh);
-  modelKey_ = r->model.get();
-  nodeKey_ = r->modelNode();
+  const int node = r->modelNode();
+  // By owner, not address: another model read where a freed one was is another model.
+  const bool sameModel = !modelKey_.owner_before(r->model) && !r->model.owner_before(modelKey_);
+  if (fromModel_ && sameModel && nodeKey_ == node && subtreeKey_ == r->subtree) return fromModel_;
+  fromModel_ = sharedModelMesh(r->model, node, r->subtree);
+  modelKey_ = r->model;
+  nodeKey_ = node;
   subtreeKey_ = r->subtree;
   return fromModel_;
 }
@@ -133,7 +131,11 @@ const bool treesBuiltAhead = [] {
   SceneLoader::addBuiltHook([](const Scene& scene) {
     std::vector<std::pair<std::shared_ptr<const ColliderMesh>, glm::vec3>> wanted;
     for (GameObject* o : scene.allObjects())
-      for (MeshCollider* c : o->getComponents<MeshCollider>()) {
+      for (const auto& component : o->components()) {
+        // MeshCollider is final, so its exact type finds every one without a cast per component.
+        const Component& any = *component;
+        if (typeid(any) != typeid(MeshCollider) || any.isDestroyed()) continue;
+        const auto* c = static_cast<const MeshCollider*>(&any);
         if (!c->enabled() || c->convex || !activeWithItsParents(*o)) continue;
         ShapeDesc d = c->shape();
         d.scale = c->node().lossyScale();

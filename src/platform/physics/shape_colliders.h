@@ -8,6 +8,8 @@
 
 namespace tp {
 
+class Model;
+
 /// A box of `size` (full edge lengths) around `center`, in the node's local space.
 class BoxCollider : public Collider {
  public:
@@ -43,12 +45,13 @@ class CapsuleCollider : public Collider {
 /// the mesh source when one is set, or else from the model that the object's
 /// MeshRenderer draws (its node, with the subtree when the renderer draws it),
 /// so furniture collides and blocks sight as drawn.
-class MeshCollider : public Collider {
+class MeshCollider final : public Collider {
  public:
   bool convex = false;
   std::vector<glm::vec3> vertices;
   std::vector<int> indices;
 
+  /// The mesh is not changed afterwards: other triangles are another mesh.
   void setMesh(std::shared_ptr<const ColliderMesh> mesh) { mesh_ = std::move(mesh); }
   std::shared_ptr<const ColliderMesh> mesh() const;
   ShapeDesc shape() const override;
@@ -68,7 +71,7 @@ class MeshCollider : public Collider {
   // The renderer's model mesh, rebuilt when the renderer draws something else.
   std::shared_ptr<const ColliderMesh> modelMesh() const;
   mutable std::shared_ptr<const ColliderMesh> fromModel_;
-  mutable const void* modelKey_ = nullptr;
+  mutable std::weak_ptr<const Model> modelKey_;
   mutable int nodeKey_ = -1;
   mutable bool subtreeKey_ = true;
 };

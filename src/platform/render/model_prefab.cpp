@@ -2,6 +2,7 @@
 #include "platform/render/model_prefab.h"
 
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "platform/reflect/scene_loader.h"
@@ -38,8 +39,10 @@ std::shared_ptr<const nlohmann::json> sharedModelPrefab(const std::string& name)
     std::weak_ptr<const Model> model;
     std::shared_ptr<const nlohmann::json> prefab;
   };
+  static std::mutex mutex;
   static std::vector<Made> made;
   std::shared_ptr<const Model> model = Model::cache().find(name);
+  std::lock_guard lock(mutex);
   std::erase_if(made, [](const Made& m) { return m.model.expired(); });
   for (const Made& m : made)
     if (m.model.lock() == model) return m.prefab;

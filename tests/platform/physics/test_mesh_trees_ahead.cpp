@@ -65,6 +65,50 @@ TEST(MeshTreesAhead, WhatNoColliderTookIsDroppedByTheNextSceneAndAskingAgainBuil
   EXPECT_EQ(m->vertices[4], 2.0f);
 }
 
+/// A quad like wall() `up` metres higher, made where a freed mesh may have been (not
+/// make_shared: its block would stay while anything holds a weak reference to it).
+std::shared_ptr<ColliderMesh> raisedWall(float up) {
+  std::shared_ptr<ColliderMesh> m(new ColliderMesh(*wall()));
+  for (glm::vec3& v : m->vertices) v.y += up;
+  return m;
+}
+
+/// Meshes come and go at the same few addresses (the allocator hands a freed block back):
+/// a new mesh never finds what was found for a freed one, neither its checks nor its tree.
+TEST(MeshTreesAhead, AMeshMadeWhereAFreedOneWasFindsNothingOfTheFreedOne) {
+  const glm::vec3 one(1);
+  std::vector<std::shared_ptr<const MeshShapeData>> kept;  // trees outlive their meshes
+  for (int round = 0; round < 8; ++round) {
+    SCOPED_TRACE(round);
+    auto m = raisedWall(float(round));
+    const bool broken = round % 2 == 1;
+    if (broken) m->indices[2] = 9;
+    ShapeDesc d;
+    d.kind = ShapeKind::Mesh;
+    d.mesh = m;
+    EXPECT_EQ(shapeProblem(d), broken ? "mesh index 9 is out of range" : "");
+    if (broken) continue;
+    auto tree = sharedMeshShape(m, one);
+    ASSERT_TRUE(tree && tree->owner);
+    EXPECT_EQ(tree->vertices[1], float(round) - 1) << "the first corner's height, this mesh's";
+    EXPECT_EQ(sharedMeshShape(m, one), tree) << "asked again, the same tree";
+    kept.push_back(std::move(tree));
+  }
+}
+
+TEST(MeshTreesAhead, ATreeBuiltAheadForAFreedMeshIsNotTakenByOneMadeWhereItWas) {
+  const glm::vec3 one(1);
+  for (int round = 0; round < 4; ++round) {
+    SCOPED_TRACE(round);
+    buildMeshShapesAhead({{raisedWall(10.0f + float(round)), one}});  // the mesh goes, its tree is built
+    auto m = raisedWall(float(round));
+    auto tree = sharedMeshShape(m, one);
+    ASSERT_TRUE(tree && tree->owner);
+    EXPECT_EQ(tree->vertices[1], float(round) - 1) << "the first corner's height, this mesh's";
+  }
+  buildMeshShapesAhead({});
+}
+
 class MeshCollidersAhead : public ::testing::Test {
  protected:
   /// Built, its trees under way, then live.
