@@ -22,7 +22,7 @@ std::optional<std::optional<os::NetworkReachability>> overrideBefore;
 
 void startServices(const Startup& s) {
   std::filesystem::path dir = s.dataDir ? *s.dataDir : defaultDataDir();
-  PlayerPrefs::open(dir);
+  PlayerPrefs::openAhead(dir);  // made while the first scene loads; its first reader waits for it
   services::AnalyticsService::initialize(dir);
   services::InterstitialAdNetwork::initialize();
   if (s.offline) {
@@ -40,6 +40,7 @@ void startServices(const Startup& s) {
 }
 
 void stopServices() {
+  PlayerPrefs::awaitOpen();  // the store is made before its folder may go
   services::AnalyticsService::shutdown();
   services::InterstitialAdNetwork::shutdown();
   audio::shutdown();

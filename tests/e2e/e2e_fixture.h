@@ -19,6 +19,7 @@
 #include "platform/services/analytics_service.h"
 #include "platform/services/interstitial_network.h"
 #include "platform/services/video_ad_network.h"
+#include "platform/store/player_prefs.h"
 #include "platform/ui/ui_events.h"
 #include "support/strict_loads.h"
 
@@ -97,6 +98,7 @@ class ShippedGame : public ::testing::Test {
     SorbelScript::interstitial.reset();
     SorbelScript::bannerView.reset();
     tp::app::startServices({dataDir, false, false});
+    tp::PlayerPrefs::awaitOpen();  // its lines before the run's own
     tp::os::Reachability::setOverride(tp::os::NetworkReachability::ViaWifi);
     engine = std::make_unique<tp::Engine>(tp::EngineOptions{seed});
   }

@@ -16,8 +16,9 @@ namespace tp {
 /// first runs the work itself if no worker has started it, else waits for it, so
 /// that the caller is never idle behind a queue.
 ///
-/// The work must be safe off the main thread: it logs nothing and touches no
-/// shared state (the scene, the registry) but through calls made for workers
+/// The work must be safe off the main thread: it logs nothing (or keeps its lines
+/// for whoever takes its result: logging::KeptLines) and touches no shared state
+/// (the scene, the registry) but through calls made for workers
 /// (AssetCache::prefetch and readAhead); it throws instead.
 class BackgroundJob {
  public:

@@ -83,7 +83,23 @@ void removeSink(LogSink* sink) {
   std::erase_if(sinks, [&](const auto& s) { return s.get() == sink; });
 }
 
+namespace {
+thread_local KeptLines* keeping = nullptr;
+}  // namespace
+
+KeptLines::KeptLines() : outer_(keeping) { keeping = this; }
+
+KeptLines::~KeptLines() { keeping = outer_; }
+
+void writeAll(const std::vector<LogLine>& lines) {
+  for (const LogLine& line : lines) write(line.level, line.text);
+}
+
 void write(LogLevel level, std::string_view text) {
+  if (keeping) {
+    keeping->lines_.push_back({level, std::string(text)});
+    return;
+  }
   std::lock_guard lock(state().mutex);
   LogLine line{level, escapeControls(text)};
   if (state().sinks.empty()) {

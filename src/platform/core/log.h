@@ -56,6 +56,26 @@ void removeSink(LogSink* sink);
 /// With no sink at all, lines go to stderr. Control characters in `text` are escaped ("\x0a"),
 /// so that every line stays one whole line whatever outside text it carries.
 void write(LogLevel level, std::string_view text);
+
+/// While one lives on a thread, the lines that thread writes are kept in it instead of
+/// written: work done ahead on a worker hands its lines over with its result, and they
+/// are written where the result is taken, in the program's own order.
+class KeptLines {
+ public:
+  KeptLines();
+  ~KeptLines();
+  KeptLines(const KeptLines&) = delete;
+  KeptLines& operator=(const KeptLines&) = delete;
+  /// The lines kept so far, oldest first.
+  std::vector<LogLine> take() { return std::move(lines_); }
+
+ private:
+  friend void write(LogLevel level, std::string_view text);
+  KeptLines* outer_;
+  std::vector<LogLine> lines_;
+};
+/// Writes lines that were kept, as they were written.
+void writeAll(const std::vector<LogLine>& lines);
 }  // namespace logging
 
 inline void log(std::string_view text) { logging::write(LogLevel::Info, text); }

@@ -34,6 +34,13 @@ class PlayerPrefs {
   /// (the app passes defaultDataDir() or its --data-dir). An empty path, or a folder that
   /// cannot be created, gives an in-memory store; the latter is logged.
   static void open(const std::filesystem::path& dataDir);
+  /// As open, with the file opened (and made, the first time) on a thread of its own
+  /// while the program goes on: the first call that reads, writes or asks about the store waits
+  /// for it, and the opening's log lines are written then.
+  static void openAhead(const std::filesystem::path& dataDir);
+  /// Waits for a store being opened ahead, so that nothing works on the data folder
+  /// after this (the services' stop calls it).
+  static void awaitOpen();
   /// Replaces the current store with an empty one in memory (tests, headless tools).
   static void useInMemory();
   /// True when the current store keeps nothing across runs.

@@ -2,6 +2,9 @@
 // Every log line stays one whole line, whatever outside text it carries.
 #include <gtest/gtest.h>
 
+#include <thread>
+#include <vector>
+
 #include "platform/core/log.h"
 
 namespace tp {
@@ -34,6 +37,30 @@ TEST_P(LogControlCharacters, AreEscapedInTheLineEverySinkGets) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, LogControlCharacters, ::testing::ValuesIn(kControls),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(KeptLines, AreHeldFromTheSinksUntilWrittenInTheirOrderAndOnlyOnTheirThread) {
+  ScopedLogCapture log;
+  std::vector<LogLine> kept;
+  std::thread worker([&] {
+    logging::KeptLines keep;
+    tp::log("first");
+    {
+      logging::KeptLines inner;  // a keep inside a keep holds its own lines
+      warning("inner");
+      EXPECT_EQ(inner.take().size(), 1u);
+    }
+    error("second");
+    kept = keep.take();
+  });
+  worker.join();
+  tp::log("main thread");  // another thread's keep does not hold it
+  EXPECT_EQ(log.sink().lines.size(), 1u);
+  logging::writeAll(kept);
+  ASSERT_EQ(log.sink().lines.size(), 3u);
+  EXPECT_EQ(log.sink().lines[1].text, "first");
+  EXPECT_EQ(log.sink().lines[2].text, "second");
+  EXPECT_EQ(log.sink().lines[2].level, LogLevel::Error);
+}
 
 }  // namespace
 }  // namespace tp

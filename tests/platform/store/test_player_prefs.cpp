@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <stdexcept>
+#include <string>
+#include <thread>
 
 #include "platform/core/log.h"
 #include "platform/store/data_dir.h"
@@ -56,10 +59,21 @@ TEST_F(PlayerPrefsTest, TheStaticsReadAndWriteTheCurrentStore) {
   EXPECT_FALSE(PlayerPrefs::HasKey("Activity"));
 }
 
-TEST_F(PlayerPrefsTest, OpenCreatesTheDataFolderAndValuesSurviveAReopen) {
+/// Opening at once or ahead, on a worker: the same store, values and lines either way.
+struct OpenWay {
+  const char* label;
+  void (*open)(const fs::path& dataDir);
+};
+
+class PlayerPrefsOpen : public PlayerPrefsTest, public ::testing::WithParamInterface<OpenWay> {
+ protected:
+  static void open(const fs::path& dataDir) { GetParam().open(dataDir); }
+};
+
+TEST_P(PlayerPrefsOpen, CreatesTheDataFolderAndValuesSurviveAReopen) {
   TempDir dir;
   const fs::path data = dir / "nested" / "trespass";
-  PlayerPrefs::open(data);
+  open(data);
   EXPECT_FALSE(PlayerPrefs::inMemory());
   EXPECT_EQ(PlayerPrefs::file(), settingsFile(data));
   PlayerPrefs::SetInt("UnlockedLevel", 5);
@@ -69,33 +83,66 @@ TEST_F(PlayerPrefsTest, OpenCreatesTheDataFolderAndValuesSurviveAReopen) {
   PlayerPrefs::useInMemory();
   EXPECT_FALSE(PlayerPrefs::HasKey("UnlockedLevel"));  // a fresh in-memory store is empty
 
-  PlayerPrefs::open(data);
+  open(data);
   EXPECT_EQ(PlayerPrefs::GetInt("UnlockedLevel"), 5);
   EXPECT_EQ(PlayerPrefs::GetString("CurrentEnv"), "day");
 }
 
-TEST_F(PlayerPrefsTest, ACorruptSettingsFileStartsTheGameFromDefaults) {
+TEST_P(PlayerPrefsOpen, ACorruptSettingsFileStartsTheGameFromDefaults) {
   TempDir dir;
   writeBytes(dir / "settings.db", "this is not a settings database");
   ScopedLogCapture log;
-  PlayerPrefs::open(dir.path());
+  open(dir.path());
   EXPECT_FALSE(PlayerPrefs::inMemory());
   EXPECT_EQ(PlayerPrefs::GetInt("Cash", 1000), 1000);
   EXPECT_EQ(log.sink().lines.size(), 1u);
   EXPECT_EQ(entriesEndingWith(dir.path(), ".bad").size(), 1u);
 }
 
-TEST_F(PlayerPrefsTest, ADataFolderThatCannotBeCreatedGivesAnInMemoryStoreAndOneLine) {
+TEST_P(PlayerPrefsOpen, ADataFolderThatCannotBeCreatedGivesAnInMemoryStoreAndOneLine) {
   TempDir dir;
   writeBytes(dir / "occupied", "a file, not a folder");
   ScopedLogCapture log;
-  PlayerPrefs::open(dir / "occupied" / "trespass");
+  open(dir / "occupied" / "trespass");
   EXPECT_TRUE(PlayerPrefs::inMemory());
   PlayerPrefs::SetInt("Activity", 2);
   EXPECT_EQ(PlayerPrefs::GetInt("Activity"), 2);
   ASSERT_EQ(log.sink().lines.size(), 1u);
   EXPECT_EQ(log.sink().lines[0].level, LogLevel::Error);
   EXPECT_TRUE(log.contains("will not be saved"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, PlayerPrefsOpen,
+                         ::testing::Values(OpenWay{"AtOnce", PlayerPrefs::open}, OpenWay{"Ahead", PlayerPrefs::openAhead}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(PlayerPrefsTest, AStoreOpenedAheadWritesItsLinesWhenFirstUsedAndIsReadyOnceAwaited) {
+  TempDir dir;
+  ScopedLogCapture log;
+  PlayerPrefs::openAhead(dir.path());
+  for (int i = 0; i < 200 && !fs::exists(dir / "settings.db"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_FALSE(log.contains("settings: created")) << "held back until the store is used";
+  PlayerPrefs::SetInt("Activity", 6);
+  EXPECT_EQ(log.count("settings: created"), 1);
+  EXPECT_EQ(PlayerPrefs::file(), settingsFile(dir.path()));
+
+  // Opened ahead again and awaited: the folder can go, nothing works on it afterwards.
+  PlayerPrefs::openAhead(dir.path());
+  PlayerPrefs::awaitOpen();
+  EXPECT_EQ(PlayerPrefs::GetInt("Activity"), 6);
+  PlayerPrefs::useInMemory();
+  EXPECT_NO_THROW(fs::remove_all(dir.path()));
+}
+
+TEST_F(PlayerPrefsTest, AStoreOpenedAheadIsTakenBeforeTheNextOneSoItsLinesComeFirst) {
+  TempDir dir;
+  ScopedLogCapture log;
+  PlayerPrefs::openAhead(dir / "a");
+  PlayerPrefs::open(dir / "b");
+  ASSERT_EQ(log.sink().lines.size(), 2u);
+  EXPECT_NE(log.sink().lines[0].text.find("/a/"), std::string::npos) << log.sink().lines[0].text;
+  EXPECT_NE(log.sink().lines[1].text.find("/b/"), std::string::npos) << log.sink().lines[1].text;
+  EXPECT_EQ(PlayerPrefs::file(), settingsFile(dir / "b"));
 }
 
 TEST_F(PlayerPrefsTest, ATransactionCommitsAllItsWritesOrNone) {
