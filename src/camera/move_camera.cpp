@@ -2,6 +2,7 @@
 #include "camera/move_camera.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include <glm/glm.hpp>
 
@@ -22,6 +23,14 @@ float lerpAngle(float from, float to, float t) {
 }  // namespace
 
 void MoveCamera::onEnable() { app = true; }
+
+glm::vec3 MoveCamera::EulerOf::operator()(const glm::quat& q) {
+  if (std::memcmp(&q, &rotation, sizeof q) != 0) {
+    rotation = q;
+    degrees = tp::toEulerDegrees(q);
+  }
+  return degrees;
+}
 
 std::optional<tp::RaycastHit> MoveCamera::firstSolid(glm::vec3 from, glm::vec3 to) const {
   const glm::vec3 gap = to - from;
@@ -60,14 +69,14 @@ void MoveCamera::lateUpdate() {
   const float t = std::clamp(static_cast<float>(tp::Time::deltaTime()) * trasitionSpeed, 0.0f, 1.0f);
   tp::Node& camera = node();
   glm::vec3 at = glm::mix(camera.position(), currentview->position(), t);
-  glm::vec3 to = currentview->eulerAngles();
+  glm::vec3 to = viewEuler_(currentview->rotation());
   if (clearFrom && currentview->parent() == clearFrom.get()) {
     const glm::vec3 pivot = clearFrom->position();
     at = clearOf(pivot, at);
     to.x = lookDown(to.x, pivot, at);
   }
   camera.setPosition(at);
-  const glm::vec3 from = camera.eulerAngles();
+  const glm::vec3 from = cameraEuler_(camera.rotation());
   camera.setEulerAngles({lerpAngle(from.x, to.x, t), lerpAngle(from.y, to.y, t), lerpAngle(from.z, to.z, t)});
 }
 

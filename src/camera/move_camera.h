@@ -2,6 +2,7 @@
 #pragma once
 #include <optional>
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
 #include "platform/core/component.h"
@@ -49,4 +50,13 @@ class MoveCamera : public tp::Component {
   float lookDown(float pitch, glm::vec3 pivot, glm::vec3 at) const;
   /// The first solid within `clearance` past `to` on the segment from `from`.
   std::optional<tp::RaycastHit> firstSolid(glm::vec3 from, glm::vec3 to) const;
+
+  /// A rotation's Euler angles, worked out again only when its bits change: each frame
+  /// asks for the view's and the camera's, which mostly hold still.
+  struct EulerOf {
+    glm::quat rotation{0, 0, 0, 0};  // none yet
+    glm::vec3 degrees{0};
+    glm::vec3 operator()(const glm::quat& q);
+  };
+  EulerOf viewEuler_, cameraEuler_;
 };
