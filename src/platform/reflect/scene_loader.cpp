@@ -186,10 +186,8 @@ void applyProperties(GameObject& o, const Json& j, LoadContext& cx, bool pathSet
     o.setLayer(layer);
   });
   readKey<bool>(keys, PropertyKeys::Active, cx, [&](bool active) { o.setActive(active); });
-  readKey<glm::vec3>(keys, PropertyKeys::Position, cx,
-                     [&](glm::vec3 p) { o.node().setLocalPosition(p); });
-  readKey<glm::quat>(keys, PropertyKeys::Rotation, cx,
-                     [&](glm::quat q) { o.node().setLocalRotation(q); });
+  readKey<glm::vec3>(keys, PropertyKeys::Position, cx, [&](glm::vec3 p) { o.node().setLocalPosition(p); });
+  readKey<glm::quat>(keys, PropertyKeys::Rotation, cx, [&](glm::quat q) { o.node().setLocalRotation(q); });
   readKey<glm::vec3>(keys, PropertyKeys::Scale, cx, [&](glm::vec3 s) { o.node().setLocalScale(s); });
   readKey<std::string>(keys, PropertyKeys::Id, cx, [&](const std::string& id) {
     if (!cx.ids.emplace(id, &o).second) cx.fail("id '" + id + "' is used twice");
