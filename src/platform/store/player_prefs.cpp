@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -143,7 +144,10 @@ void PlayerPrefs::openAhead(const std::filesystem::path& dataDir) {
       auto store = std::make_unique<SettingsStore>(file);
       return Opened{std::move(store), kept.take()};
     });
-    c.openingThread = std::thread([job = c.opening] { job->runIfUnstarted(); });
+    try {
+      c.openingThread = std::thread([job = c.opening] { job->runIfUnstarted(); });
+    } catch (const std::system_error&) {  // no thread to be had: its first reader opens it
+    }
   });
 }
 
