@@ -3,8 +3,8 @@
 
 #include <memory>
 #include <mutex>
-#include <vector>
 
+#include "platform/core/by_object.h"
 #include "platform/reflect/scene_loader.h"
 #include "platform/render/model.h"
 
@@ -35,20 +35,12 @@ nlohmann::json nodeObject(const Model& model, int index) {
 /// The prefab of each model read, made at its first instance: a model is never
 /// changed once read, and a scene may hold it many times over.
 std::shared_ptr<const nlohmann::json> sharedModelPrefab(const std::string& name) {
-  struct Made {
-    std::weak_ptr<const Model> model;
-    std::shared_ptr<const nlohmann::json> prefab;
-  };
   static std::mutex mutex;
-  static std::vector<Made> made;
+  static ByObject<std::shared_ptr<const nlohmann::json>> made;
   std::shared_ptr<const Model> model = Model::cache().find(name);
   std::lock_guard lock(mutex);
-  std::erase_if(made, [](const Made& m) { return m.model.expired(); });
-  for (const Made& m : made)
-    if (m.model.lock() == model) return m.prefab;
-  auto prefab = std::make_shared<const nlohmann::json>(modelPrefab(*model));
-  made.push_back({model, prefab});
-  return prefab;
+  if (const auto* prefab = made.find({model.get()}, model)) return *prefab;
+  return made.put({model.get()}, model, std::make_shared<const nlohmann::json>(modelPrefab(*model)));
 }
 
 const bool registered = [] {
